@@ -1,6 +1,8 @@
 // The one computation: the velocity of the pair's centre of mass.
 #pragma once
 
+#include <string_view>
+
 #include "numbers/extended_arithmetic.hpp"
 #include "platform.hpp"
 
@@ -14,6 +16,12 @@ namespace eb_com {
 // mean. 0.91 unless built with another (-DEB_COM_MASS_RATIO=0.85).
 inline constexpr double mass_ratio = EB_COM_MASS_RATIO;
 static_assert(mass_ratio > 0 && mass_ratio < 1e300, "the mass ratio is a positive number");
+#define EB_COM_TEXT(x) EB_COM_TEXT_OF(x)
+#define EB_COM_TEXT_OF(x) #x
+// The ratio as the build gave it, "0.91" rather than 0.91's digits.
+inline constexpr std::string_view mass_ratio_text = EB_COM_TEXT(EB_COM_MASS_RATIO);
+#undef EB_COM_TEXT
+#undef EB_COM_TEXT_OF
 
 // velocity2 - (velocity2 - velocity1) / (ratio + 1), every step in x87
 // double-extended precision, as C's long double is on x86-64, and rounded

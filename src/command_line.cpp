@@ -14,12 +14,6 @@
 namespace eb_com {
 namespace {
 
-#define EB_COM_TEXT(x) EB_COM_TEXT_OF(x)
-#define EB_COM_TEXT_OF(x) #x
-
-// This build's ratio as the build gave it, "0.91" rather than 0.91's digits.
-constexpr std::string_view ratio_text = EB_COM_TEXT(EB_COM_MASS_RATIO);
-
 constexpr std::string_view help_pieces[] = {
     "Usage: eb-com [--help | --version]\n"
     "\n"
@@ -34,7 +28,7 @@ constexpr std::string_view help_pieces[] = {
     "standard error.\n"
     "\n"
     "This build's mass ratio: q = M2/M1 = ",
-    ratio_text,
+    mass_ratio_text,
     "\n"
     "\n"
     "  --help     print this and exit\n"
@@ -43,7 +37,7 @@ constexpr std::string_view help_pieces[] = {
     "man eb-com has the rest: the formula, the files, the warnings, the exit\n"
     "statuses, and how to build eb-com for another mass ratio.\n"};
 
-constexpr std::string_view version_pieces[] = {"eb-com " EB_COM_VERSION " (mass ratio q = M2/M1 = ", ratio_text, ")\n"};
+constexpr std::string_view version_pieces[] = {"eb-com " EB_COM_VERSION " (mass ratio q = M2/M1 = ", mass_ratio_text, ")\n"};
 
 template <std::size_t n>
 int write_to_standard_output(const std::string_view (&pieces)[n]) noexcept {

@@ -14,7 +14,6 @@ namespace eb_com {
 ConversionSummary convert_records(RecordReader& reader, BufferedOutput& table, BufferedOutput& transcript,
                                   RecordWarnings& warnings) {
   ConversionSummary summary;
-  bool range_seen = false;
   Observation observation;
   RecordShapes shapes;
   // The last record's row, begun in the table's buffer with its abscissa,
@@ -35,11 +34,7 @@ ConversionSummary convert_records(RecordReader& reader, BufferedOutput& table, B
       warnings.note(record, parse_observation(record, observation, shapes));
       write_echo_line(transcript, observation);
       vcm = centre_of_mass_velocity(observation.velocity1.value(), observation.velocity2.value());
-      if (!std::isnan(vcm)) {
-        if (!range_seen || vcm > summary.v_max) summary.v_max = vcm;
-        if (!range_seen || vcm < summary.v_min) summary.v_min = vcm;
-        range_seen = true;
-      }
+      summary.range.note(vcm);
     }
     if (open_row != nullptr) table.commit(end_output_row(open_row, open_row_vcm));
     if (!more) break;
@@ -58,8 +53,8 @@ void write_summary(BufferedOutput& transcript, const ConversionSummary& summary)
     fill_in_to(transcript, format, std::string_view(text, static_cast<std::size_t>(end - text)));
   };
   filled(count_format, format_integer(text, static_cast<std::uint64_t>(summary.observation_count)));
-  filled(v_max_format, format_fixed<lf_decimals>(text, summary.v_max));
-  filled(v_min_format, format_fixed<lf_decimals>(text, summary.v_min));
+  filled(v_max_format, format_fixed<lf_decimals>(text, summary.range.v_max));
+  filled(v_min_format, format_fixed<lf_decimals>(text, summary.range.v_min));
 }
 
 }  // namespace eb_com

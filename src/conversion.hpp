@@ -2,6 +2,8 @@
 // its table row, and what the summary reports.
 #pragma once
 
+#include <cmath>
+
 #include "buffered_output.hpp"
 #include "record_reader.hpp"
 #include "record_warnings.hpp"
@@ -13,10 +15,24 @@ namespace eb_com {
 inline constexpr double v_max_start = -100;
 inline constexpr double v_min_start = 100;
 
-struct ConversionSummary {
-  long long observation_count = 0;
+// V max and V min: the first vcm that is a number sets both.
+struct VcmRange {
   double v_max = v_max_start;
   double v_min = v_min_start;
+  bool seen = false;
+
+  void note(double vcm) noexcept {
+    if (!std::isnan(vcm)) {
+      if (!seen || vcm > v_max) v_max = vcm;
+      if (!seen || vcm < v_min) v_min = vcm;
+      seen = true;
+    }
+  }
+};
+
+struct ConversionSummary {
+  long long observation_count = 0;
+  VcmRange range;
   int read_error = 0;  // the errno of a read that failed, or 0
 };
 

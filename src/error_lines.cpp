@@ -6,6 +6,11 @@
 #include "tool_texts.hpp"
 
 namespace eb_com {
+namespace {
+std::string_view program_line_start = error_line_start;
+}  // namespace
+
+void name_error_lines(std::string_view line_start) noexcept { program_line_start = line_start; }
 
 void write_error_line(std::FILE* stream, std::initializer_list<std::string_view> pieces) noexcept {
   // Longer lines are cut: a file name or an argument is the only long piece.
@@ -17,7 +22,7 @@ void write_error_line(std::FILE* stream, std::initializer_list<std::string_view>
     if (part != 0) std::memcpy(line + length, piece.data(), part);
     length += part;
   };
-  append(error_line_start);
+  append(program_line_start);
   for (const std::string_view piece : pieces) append(piece);
   line[length++] = '\n';
   std::fwrite(line, 1, length, stream);

@@ -11,6 +11,10 @@
 
 namespace eb_com {
 
+// Which program's lines they are: "eb-com: " unless eb-com-q says
+// "eb-com-q: " before its first.
+void name_error_lines(std::string_view line_start) noexcept;
+
 // "eb-com: ", the pieces, a newline, in one write. Failures to write are
 // ignored: there is nowhere left to report them.
 void write_error_line(std::FILE* stream, std::initializer_list<std::string_view> pieces) noexcept;

@@ -21,9 +21,9 @@ void expect_as_stdio(const std::string& input) {
   ASSERT_EQ(converted.table, reference.table);
   ASSERT_EQ(converted.transcript, reference.transcript);
   EXPECT_EQ(converted.summary.observation_count, reference.summary.observation_count);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(converted.summary.v_max),
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(converted.summary.range.v_max),
             std::bit_cast<std::uint64_t>(reference.summary.v_max));
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(converted.summary.v_min),
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(converted.summary.range.v_min),
             std::bit_cast<std::uint64_t>(reference.summary.v_min));
   EXPECT_EQ(converted.summary.read_error, 0);
 }

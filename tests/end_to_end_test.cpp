@@ -21,9 +21,6 @@
 #include "platform.hpp"
 #include "tool_runner.hpp"
 
-#define EB_COM_TEXT(x) EB_COM_TEXT_OF(x)
-#define EB_COM_TEXT_OF(x) #x
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -110,7 +107,7 @@ TEST(ToolCommandLine, OnlyHelpAndVersionAreTakenAndNeitherTouchesAFile) {
   ScratchDirectory scratch;
   write_file(scratch.file(input_name), "1 2 3\n");
   write_file(scratch.file(table_name), "old rows\n");
-  const std::string ratio = EB_COM_TEXT(EB_COM_MASS_RATIO);
+  const std::string ratio(eb_com::mass_ratio_text);
   const RunResult version = scratch.run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.transcript, "eb-com " EB_COM_VERSION " (mass ratio q = M2/M1 = " + ratio + ")\n");
