@@ -105,19 +105,24 @@ LineFitResult fit_line(std::span<const LinePoint> input) {
     result.failure = LineFitFailure::too_few_points;
     return result;
   }
-  // Scaled by a power of two, so exactly, towards 1: the squares of
-  // velocities near the largest doubles would overflow, those of the least
-  // vanish. The slope and the chi-square do not change with the scale.
-  double largest = 0;
+  // The coordinates and the errors each scaled by a power of two, so
+  // exactly, towards 1: the squares of velocities near the largest doubles
+  // would overflow, those of the least vanish, and errors of 1 beside
+  // velocities of 1e300 would weigh past the largest double. The slope and
+  // intercept do not change with either scale; the errors and chi-square
+  // are scaled back below.
+  double largest_coordinate = 0, largest_error = 0;
   for (const LinePoint& p : input) {
-    largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), p.error_x, p.error_y});
+    largest_coordinate = std::max({largest_coordinate, std::fabs(p.x), std::fabs(p.y)});
+    largest_error = std::max({largest_error, p.error_x, p.error_y});
   }
-  int exponent = 0;
-  std::frexp(largest, &exponent);
+  int coordinate_exponent = 0, error_exponent = 0;
+  std::frexp(largest_coordinate, &coordinate_exponent);
+  std::frexp(largest_error, &error_exponent);
   std::vector<LinePoint> points(input.begin(), input.end());
   for (LinePoint& p : points) {
-    p = {std::ldexp(p.x, -exponent), std::ldexp(p.y, -exponent), std::ldexp(p.error_x, -exponent),
-         std::ldexp(p.error_y, -exponent)};
+    p = {std::ldexp(p.x, -coordinate_exponent), std::ldexp(p.y, -coordinate_exponent),
+         std::ldexp(p.error_x, -error_exponent), std::ldexp(p.error_y, -error_exponent)};
   }
 
   double slope = ordinary_slope(points);
@@ -139,10 +144,15 @@ LineFitResult fit_line(std::span<const LinePoint> input) {
     if (settled) break;
   }
   LineFit fit = finish_fit(points, slope);
-  const double scale = std::ldexp(1.0, exponent);
-  fit.intercept *= scale;
-  fit.intercept_error *= scale;
-  fit.covariance *= scale;
+  // The scaled errors are 2^(coordinate - error exponent) times the true
+  // ones in the scaled coordinates: the slope's error grows with them, the
+  // intercept's with the errors alone, the chi-square falls as their square.
+  const int relative = coordinate_exponent - error_exponent;
+  fit.intercept = std::ldexp(fit.intercept, coordinate_exponent);
+  fit.slope_error = std::ldexp(fit.slope_error, -relative);
+  fit.intercept_error = std::ldexp(fit.intercept_error, error_exponent);
+  fit.covariance = std::ldexp(fit.covariance, error_exponent - relative);
+  fit.chi_square = std::ldexp(fit.chi_square, 2 * relative);
   if (!std::isfinite(fit.intercept) || !std::isfinite(fit.intercept_error) || !std::isfinite(fit.slope_error) ||
       !std::isfinite(fit.chi_square)) {
     result.failure = LineFitFailure::out_of_range;

@@ -45,9 +45,10 @@ namespace {
 
 // The tool in directory, reading nothing on standard input, its standard
 // error to a file beside the directory.
-support::Launch tool_launch(const fs::path& directory, const std::vector<std::string>& arguments) {
+support::Launch tool_launch(const fs::path& directory, const std::vector<std::string>& arguments,
+                            const std::string& program = EB_COM_EXECUTABLE) {
   support::Launch launch;
-  launch.program = EB_COM_EXECUTABLE;
+  launch.program = program;
   launch.arguments = arguments;
 #ifdef EB_COM_EMULATOR
   // A cross build: the emulator, its own arguments, then the tool's.
@@ -60,7 +61,7 @@ support::Launch tool_launch(const fs::path& directory, const std::vector<std::st
   }
   launch.program = words.front();
   words.erase(words.begin());
-  words.emplace_back(EB_COM_EXECUTABLE);
+  words.emplace_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
   launch.arguments = words;
 #endif
@@ -86,7 +87,8 @@ RunResult finish(pid_t child, const support::Launch& launch, const fs::path& roo
 }  // namespace
 
 RunResult ScratchDirectory::run_with(const Options& options) const {
-  support::Launch launch = tool_launch(work_, options.arguments);
+  support::Launch launch =
+      tool_launch(work_, options.arguments, options.program.empty() ? eb_com_program() : options.program);
   launch.before_exec = options.before_exec;
   const std::string transcript =
       options.transcript_path.empty() ? (root_ / "stdout").string() : options.transcript_path;
@@ -121,6 +123,9 @@ RunResult ScratchDirectory::run_into_pipe(const std::function<void(int)>& reader
   close(ends[0]);
   return finish(child, launch, root_);
 }
+
+std::string eb_com_program() { return EB_COM_EXECUTABLE; }
+std::string eb_com_q_program() { return EB_COM_Q_EXECUTABLE; }
 
 bool runs_under_emulator() {
 #ifdef EB_COM_EMULATOR

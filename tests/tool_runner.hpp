@@ -38,6 +38,8 @@ class ScratchDirectory {
   std::filesystem::path file(const char* name) const { return work_ / name; }
 
   struct Options {
+    // eb-com unless another program of the build is named.
+    std::string program;
     std::vector<std::string> arguments;
     // Standard input and output closed, as some job schedulers start programs.
     bool standard_streams_closed = false;
@@ -69,6 +71,10 @@ class ScratchDirectory {
   std::filesystem::path root_;
   std::filesystem::path work_;
 };
+
+// The built programs.
+std::string eb_com_program();
+std::string eb_com_q_program();
 
 // What the plain stdio conversion prints and writes for input.
 struct Reference {
