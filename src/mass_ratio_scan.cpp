@@ -82,9 +82,11 @@ RatioRange default_ratio_range(double ratio, double error) {
   // Five standard errors either side, and never less than 2% of the ratio.
   const double half_width = std::fmax(5 * error, 0.02 * ratio);
   RatioRange range;
-  // The coarsest step of a power of ten that gives forty values or more.
+  // The coarsest step of a power of ten that gives forty values or more,
+  // and ten below the ratio at least where the width would reach 0.
   for (range.decimals = 1; range.decimals < 12; ++range.decimals) {
-    if (2 * half_width * static_cast<double>(powers_of_ten[range.decimals]) >= 40) break;
+    const auto unit = static_cast<double>(powers_of_ten[range.decimals]);
+    if (2 * half_width * unit >= 40 && ratio * unit >= 10) break;
   }
   const double unit = static_cast<double>(powers_of_ten[range.decimals]);
   range.first = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor((ratio - half_width) * unit)));

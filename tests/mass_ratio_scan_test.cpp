@@ -44,9 +44,9 @@ TEST(MassRatioScan, DefaultRangeHoldsTheFitWithFortyValuesOrMore) {
   for (const auto& [ratio, error] : fits) {
     const RatioRange range = eb_com::default_ratio_range(ratio, error);
     EXPECT_GE(range.count(), 40);
-    EXPECT_LE(range.count(), 400);
+    EXPECT_LE(range.count(), 2500);
     EXPECT_GT(ratio_of_text(range.text(0)), 0);
-    EXPECT_LE(ratio_of_text(range.text(0)), std::max(ratio - error, ratio / 2));
+    EXPECT_LE(ratio_of_text(range.text(0)), std::max(ratio - error, 0.9 * ratio));
     EXPECT_GE(ratio_of_text(range.text(range.count() - 1)), ratio + error);
   }
 }
