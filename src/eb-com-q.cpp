@@ -59,7 +59,7 @@ int write_whole(const std::string& name, const std::string& text) {
 const char* failure_text(MassRatioFailure failure) {
   switch (failure) {
     case MassRatioFailure::none: break;
-    case MassRatioFailure::too_few_points: return " points to fit, and a line with its errors needs 3 at least";
+    case MassRatioFailure::too_few_points: return " to fit, and a line with its errors needs 3 at least";
     case MassRatioFailure::v2_constant: return ": every v2 is the same, so v1 against v2 has no slope to fit";
     case MassRatioFailure::no_convergence: return ": the fit did not settle on a slope";
     case MassRatioFailure::out_of_range: return ": the velocities are too large or too small for the fit's arithmetic";
@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
       fit_mass_ratio(read.points, read.layout == PointLayout::velocities_with_errors);
   if (result.failure != MassRatioFailure::none) {
     const std::string count =
-        result.failure == MassRatioFailure::too_few_points ? ": " + std::to_string(read.points.size()) : "";
+        result.failure == MassRatioFailure::too_few_points
+            ? ": " + std::to_string(read.points.size()) + (read.points.size() == 1 ? " point" : " points")
+            : "";
     write_error_line(stderr, {input_name, count, failure_text(result.failure)});
     return 1;
   }

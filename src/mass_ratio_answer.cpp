@@ -61,7 +61,7 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
                      whole(read.line_count) + " lines";
   text += errors_given ? ", each abscissa v1 error1 v2 error2\n(the points weigh as their errors say)\n"
                        : ", each abscissa v1 v2\n(no errors given: the points weigh the same, and their scatter "
-                         "about the line gives the errors)\n";
+                         "about the\nline gives the errors)\n";
   text += "\n  q = M2/M1            " + with_error(fit.mass_ratio, fit.mass_ratio_error);
   text += "\n  gamma                " + with_error(fit.gamma, fit.gamma_error);
   text += "\n  reduced chi-square   " +

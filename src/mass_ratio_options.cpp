@@ -79,7 +79,8 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
       const std::string problem = read_ratio_range(argument.substr(7), options.scan);
       if (!problem.empty()) return refuse({"--scan=", argument.substr(7), ": the range ", problem});
       options.scan_given = true;
-    } else if (argument.starts_with("--scan-table=") && argument.size() > 13) {
+    } else if (argument.starts_with("--scan-table=")) {
+      if (argument.size() == 13) return refuse({"--scan-table= needs a file name"});
       options.scan_table = argument.substr(13);
     } else if (argument.size() > 1 && argument[0] == '-') {
       return refuse({"unknown option '", argument, "'"});

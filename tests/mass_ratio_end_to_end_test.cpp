@@ -167,7 +167,7 @@ TEST(ToolMassRatio, InputsWithNoLineToFitAreRefusedWithTheirReason) {
     std::string input, error;
   } cases[] = {
       {"", "eb-com-q: in.txt: 0 points to fit, and a line with its errors needs 3 at least\n"},
-      {"1 2 3\n", "eb-com-q: in.txt: 1 points to fit, and a line with its errors needs 3 at least\n"},
+      {"1 2 3\n", "eb-com-q: in.txt: 1 point to fit, and a line with its errors needs 3 at least\n"},
       {"1 2 3\n2 3 4\n", "eb-com-q: in.txt: 2 points to fit, and a line with its errors needs 3 at least\n"},
       {"1 5 5\n1 5 5\n1 5 5\n1 5 5\n", "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
       {"1 5 7\n2 6 7\n3 4 7\n", "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
@@ -232,6 +232,7 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
       {{"--scan=-1:1:0.1"}, 2,
        "eb-com-q: --scan=-1:1:0.1: the range is not FROM:TO:STEP, three decimal numbers such as 0.80:1.00:0.01 "
        "(see eb-com-q --help)\n"},
+      {{"--scan-table="}, 2, "eb-com-q: --scan-table= needs a file name (see eb-com-q --help)\n"},
       {{"missing.txt"}, 1, "eb-com-q: missing.txt: No such file or directory\n"},
       {{"--scan-table=in.txt", "in.txt"}, 1, "eb-com-q: the scan table in.txt is the input: not written over\n"},
   };
