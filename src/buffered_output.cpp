@@ -9,7 +9,6 @@
 namespace eb_com {
 
 // The buffer is written before anything reads it, so it is left as it is.
-// cppcheck-suppress uninitMemberVar
 BufferedOutput::BufferedOutput(std::FILE* stream, std::size_t block_size) : stream_(stream), block_size_(block_size) {
   assert(block_size >= min_block_size && block_size <= capacity);
 }

@@ -23,10 +23,6 @@ char* end_output_row(char* out, double vcm) noexcept {
   return out;
 }
 
-void write_output_row(BufferedOutput& table, const Field<false>& abscissa, double vcm) noexcept {
-  table.commit(end_output_row(begin_output_row(table.reserve(max_output_row_length), abscissa), vcm));
-}
-
 void write_echo_line(BufferedOutput& transcript, const Observation& observation) noexcept {
   char* out = observation.abscissa.copy_text(transcript.reserve(max_echo_line_length));
   *out++ = ' ';

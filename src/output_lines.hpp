@@ -19,7 +19,6 @@ inline constexpr std::size_t max_echo_line_length = 3 * max_fixed_length + 4;
 // they end, vcm and the line's end. Each returns the end of what it wrote.
 char* begin_output_row(char* out, const Field<false>& abscissa) noexcept;
 char* end_output_row(char* out, double vcm) noexcept;
-void write_output_row(BufferedOutput& table, const Field<false>& abscissa, double vcm) noexcept;
 
 // Writes the record's line of the transcript: what the fields hold.
 void write_echo_line(BufferedOutput& transcript, const Observation& observation) noexcept;

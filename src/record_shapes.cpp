@@ -7,8 +7,7 @@
 namespace eb_com {
 namespace {
 
-static_assert(plain_record_limit % marked_bytes == 0 && plain_record_limit <= 56 &&
-              shape_read_past_end >= 2 * marked_bytes);
+static_assert(plain_record_limit % marked_bytes == 0 && shape_read_past_end >= 2 * marked_bytes);
 
 // The record's bytes of each kind, bit i for byte i; none past its end.
 struct RecordMarks {
@@ -55,7 +54,7 @@ RecordShapes::RecordShapes() noexcept : shapes_{} {
 
 RecordShapes::Shape RecordShapes::decoded(const Key& key) noexcept {
   static_assert(std::has_single_bit(sets));
-  const std::size_t length = key.spaces_and_length >> 56;
+  const std::size_t length = key.spaces_and_length >> length_shift;
   const std::uint64_t in_record = (std::uint64_t{1} << length) - 1;
   const std::uint64_t text = ~key.spaces_and_length & in_record;
   const std::uint64_t minus_signs = key.minus_signs;
@@ -67,8 +66,7 @@ RecordShapes::Shape RecordShapes::decoded(const Key& key) noexcept {
   // Three fields, each an optional minus sign, then digits with at most one
   // point and a digit before it: a minus sign only at a field's start and
   // followed by a digit, a point only after a digit (one a field, below).
-  // Clearing the lowest bit three times leaves nothing where there were
-  // three.
+  // Three starts: with the lowest two cleared, one bit is left.
   const std::uint64_t past_second = (starts & (starts - 1)) & ((starts & (starts - 1)) - 1);
   if (past_second == 0 || (past_second & (past_second - 1)) != 0 || (minus_signs & ~starts) != 0 ||
       ((minus_signs << 1) & ~digits) != 0 || (points & ~(digits << 1)) != 0) {
@@ -80,15 +78,12 @@ RecordShapes::Shape RecordShapes::decoded(const Key& key) noexcept {
     const unsigned field_length = static_cast<unsigned>(std::countr_zero(lasts)) + 1 - start;
     const std::uint64_t field_points = points >> start & ((std::uint64_t{1} << field_length) - 1);
     const auto point = static_cast<unsigned>(std::countr_zero(field_points | std::uint64_t{1} << field_length));
-    const unsigned integer_digits = point - static_cast<unsigned>(minus_signs >> start & 1);
-    const unsigned decimals = field_length - point - (field_points != 0);
-    if ((field_points & (field_points - 1)) != 0 || field_length > self_printing_window ||
-        integer_digits > self_printing_detail::max_integer_digits || decimals > self_printing_decimals) {
-      return shape;
-    }
-    const SelfPrintingDecimal decimal{static_cast<std::uint8_t>(field_length), static_cast<std::uint8_t>(point),
-                                      static_cast<std::uint8_t>(decimals)};
-    field = {static_cast<std::uint8_t>(start), self_printing_reading(decimal, (minus_signs >> start & 1) != 0)};
+    const bool negative = (minus_signs >> start & 1) != 0;
+    const bool has_point = field_points != 0;
+    const SelfPrintingDecimal decimal =
+        self_printing_layout(negative, point - negative, has_point, field_length - point - has_point);
+    if ((field_points & (field_points - 1)) != 0 || decimal.length == 0) return shape;
+    field = {static_cast<std::uint8_t>(start), self_printing_reading(decimal, negative)};
     starts &= starts - 1;
     lasts &= lasts - 1;
   }
@@ -102,7 +97,7 @@ const PlainFields* RecordShapes::plain_fields(const char* first, std::size_t len
   // A letter, a sign '+', a comma, a NUL: not plain, whatever the shape.
   if ((marks.text & ~(marks.digits | marks.points | marks.minus_signs)) != 0) return nullptr;
   const std::uint64_t in_record = (std::uint64_t{1} << length) - 1;
-  const Key key{(~marks.text & in_record) | std::uint64_t{length} << 56, marks.points, marks.minus_signs};
+  const Key key{(~marks.text & in_record) | std::uint64_t{length} << length_shift, marks.points, marks.minus_signs};
   Shape* const set = &shapes_[2 * set_of(key.spaces_and_length, key.points, key.minus_signs, sets)];
   // Which way holds it is chosen without a branch: two shapes of one set
   // that come in turn would each mispredict one.

@@ -38,9 +38,10 @@ class RecordShapes {
  private:
   // What a shape is known by, once every byte of a record is known to be
   // white space, a digit, a point or a minus sign: where the white space,
-  // the points and the minus signs are, and its length (above the white
-  // space's bits, which end at bit plain_record_limit); the digits are the
-  // rest.
+  // the points and the minus signs are, and its length (from bit
+  // length_shift, above the white space's bits); the digits are the rest.
+  static constexpr unsigned length_shift = 56;
+  static_assert(plain_record_limit <= length_shift);
   struct Key {
     std::uint64_t spaces_and_length;
     std::uint64_t points;

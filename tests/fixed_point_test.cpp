@@ -160,11 +160,6 @@ TEST(FixedPoint, DigitTricksHoldOverTheirWholeDomains) {
     if (detail::eight_digits(n) != expected) FAIL() << n;
     for (int i = 7; i >= 0 && ++counter[i] > '9'; --i) counter[i] = '0';
   }
-  for (int bits = 1; bits <= 64; ++bits) {
-    int floor_log10 = 0;  // of 2^bits
-    while (floor_log10 + 1 < 20 && eb_com::powers_of_ten[floor_log10 + 1] <= (eb_com::u128{1} << bits)) ++floor_log10;
-    EXPECT_EQ(bits * 1233 >> 12, floor_log10) << bits;
-  }
   const auto digits = [](std::uint64_t n) { return static_cast<int>(std::to_string(n).size()); };
   for (int bits = 1; bits <= 64; ++bits) {
     const std::uint64_t low = std::uint64_t{1} << (bits - 1), high = low + (low - 1);

@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "splitmix64.hpp"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "generated_records.hpp"
 #include "glibc_answers.hpp"
@@ -34,21 +35,19 @@ Observation held() {
 
 bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// Shapes kept from record to record, as in a run: most records below are
-// read by a shape an earlier one left.
-eb_com::RecordShapes shapes;
-
-// The padding the scanner may read is digits, which must not count.
-int scan(const std::string& record, Observation& observation) {
+// The padding the scanner may read is digits, which must not count. The
+// shapes are kept from record to record by the caller, as in a run: most
+// records are read by a shape an earlier one left.
+int scan(const std::string& record, Observation& observation, eb_com::RecordShapes& shapes) {
   const std::string padded = record + std::string(eb_com::record_padding, '7');
   return eb_com::parse_observation(std::string_view(padded.data(), record.size()), observation, shapes).fields_set;
 }
 
 // Against sscanf: the count, the velocities' values, and every field's text
 // as "%lf" prints sscanf's value.
-void expect_scan_as_sscanf(const std::string& record) {
+void expect_scan_as_sscanf(const std::string& record, eb_com::RecordShapes& shapes) {
   Observation observation = held();
-  const int fields_set = scan(record, observation);
+  const int fields_set = scan(record, observation, shapes);
   double reference[3];
   std::copy(std::begin(held_values), std::end(held_values), reference);
   const std::string text = record.substr(0, eb_com::max_record_length);
@@ -80,23 +79,69 @@ TEST(ObservationScan, AdversarialRecordsAgreeWithSscanf) {
       std::string("1\0 2 3\n", 7), std::string("\0 1 2 3", 7), std::string("0x1p3 2\0 3\n", 11),
       std::string("inf\0 1 2\n", 9), "0." + std::string(800, '7') + " 1 " + std::string(300, '9') + "\n",
       std::string(600, '1') + " 2 3\n", std::string(498, ' ') + "7 8 9\n"};
-  for (const std::string& record : records) expect_scan_as_sscanf(record);
+  eb_com::RecordShapes shapes;
+  for (const std::string& record : records) expect_scan_as_sscanf(record, shapes);
+}
+
+// Records aimed at the edges of the shapes: lengths about the blocks of
+// marks (32, 48) and past the longest plain record, fields of a window's
+// length and one more, every kind of white space, zeros that start an
+// integer, more shapes than the table holds, cycled so that sets meet
+// three and more in turn.
+TEST(ObservationScan, RecordsAtTheEdgesOfTheShapesAgreeWithSscanf) {
+  SKIP_UNLESS_GLIBC();
+  std::vector<std::string> records;
+  for (std::size_t length = 30; length <= 50; ++length) {
+    for (const char* fields : {"2460000.5 -12.25 7", "1 -2 3", "-123456789.12345 1.5 -0.25"}) {
+      const std::string plain = fields;
+      if (plain.size() > length) continue;
+      const std::size_t gap = length - plain.size();
+      const std::size_t first_space = plain.find(' ');
+      for (const std::string end : {"", "\n"}) {
+        records.push_back(plain.substr(0, first_space) + std::string(gap, ' ') + plain.substr(first_space) + end);
+        records.push_back(std::string(gap, '\t') + plain + end);
+      }
+    }
+  }
+  for (const char* record : {"123456789.123456 -123456789.12345 -1234567890.5\n", "-123456789.123456 1 2\n",
+                             "1\t2\v3\f\r\n", "\f-1\v-2\r-3 \n", "0 -0 0.0\n", "-0 -0.000000 -0.\n", "01 2 3\n",
+                             "1 -02 3\n", "1 2 00.5\n", "0.5 -0.25 0.125\n", "1.1234567 2 3\n", "1 2 3.\n",
+                             "1-2 3 4\n", "1..2 3 4\n", "-.5 1 2\n", "1 2 3 -\n"}) {
+    records.emplace_back(record);
+  }
+  // 9 widths of the abscissa, 7 of velocity 1's decimals, two signs each:
+  // 252 shapes, with 8 lengths of the last field, 1008 a pass.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int width = 1; width <= 9; ++width) {
+      for (int decimals = 0; decimals <= 6; ++decimals) {
+        for (const char* signs : {"", "-"}) {
+          for (int end = 0; end < 8; ++end) {
+            std::string velocity = std::string(signs) + "7" + (decimals != 0 ? "." + std::string(decimals, '3') : "");
+            records.push_back(std::string(width, '9') + " " + velocity + " -" + std::string(end + 1, '5') + "\n");
+          }
+        }
+      }
+    }
+  }
+  eb_com::RecordShapes shapes;
+  for (const std::string& record : records) expect_scan_as_sscanf(record, shapes);
 }
 
 TEST(ObservationScan, KeepsWhatARecordDoesNotReach) {
+  eb_com::RecordShapes shapes;
   Observation observation;
   EXPECT_TRUE(std::isnan(observation.velocity1.value()) && !std::signbit(observation.velocity1.value()));
   EXPECT_EQ(observation.abscissa.text(), "nan");
-  scan("10 -50 40\n", observation);
-  EXPECT_EQ(scan("1.5 20\n", observation), 2);
+  scan("10 -50 40\n", observation, shapes);
+  EXPECT_EQ(scan("1.5 20\n", observation, shapes), 2);
   EXPECT_EQ(observation.abscissa.text(), "1.500000");
   EXPECT_EQ(observation.velocity1.value(), 20);
   EXPECT_EQ(observation.velocity2.value(), 40);
   EXPECT_EQ(observation.velocity2.text(), "40.000000");
-  EXPECT_EQ(scan("7.0, 8.0, 9.0\n", observation), 1);
+  EXPECT_EQ(scan("7.0, 8.0, 9.0\n", observation, shapes), 1);
   EXPECT_EQ(observation.abscissa.text(), "7.000000");
   EXPECT_EQ(observation.velocity1.text(), "20.000000");
-  EXPECT_EQ(scan("\n", observation), 0);
+  EXPECT_EQ(scan("\n", observation, shapes), 0);
   EXPECT_EQ(observation.abscissa.text(), "7.000000");
 }
 
@@ -107,13 +152,14 @@ TEST(ObservationScan, KeepsWhatARecordDoesNotReach) {
 TEST(ObservationScan, EveryShortTextAsGlibcScansItAsAFieldAndAsARecord) {
   SKIP_UNLESS_GLIBC();
   long fields = 0;
-  glibc_answers::for_each_text(glibc_answers::grammar_alphabet, 5, [&fields](const std::string& text) {
+  eb_com::RecordShapes shapes;
+  glibc_answers::for_each_text(glibc_answers::grammar_alphabet, 5, [&fields, &shapes](const std::string& text) {
     if (text.empty() || text[0] != ' ') {
       ++fields;
       ASSERT_EQ(glibc_answers::tool_field(text), glibc_answers::scanf_field(text))
           << '"' << glibc_answers::escaped(text) << '"';
     }
-    expect_scan_as_sscanf(text);
+    expect_scan_as_sscanf(text, shapes);
   });
   EXPECT_GT(fields, 7000000);
 }
@@ -123,6 +169,7 @@ TEST(ObservationScan, EveryShortTextAsGlibcScansItAsAFieldAndAsARecord) {
 TEST(ObservationScan, GeneratedRecordsAgreeWithSscanf) {
   SKIP_UNLESS_GLIBC();
   test_support::RecordGenerator records(4);
-  for (int i = 0; i < 400000; ++i) expect_scan_as_sscanf(records.next() + "\n");
+  eb_com::RecordShapes shapes;
+  for (int i = 0; i < 400000; ++i) expect_scan_as_sscanf(records.next() + "\n", shapes);
 }
 }  // namespace

@@ -47,7 +47,8 @@ std::string lf_of(double value, const std::string& spelling) {
   EXPECT_EQ(decimal.length != 0 && decimal.length == spelling.size(), self_printing_by_definition(spelling))
       << '"' << spelling << '"';
   if (decimal.length != 0 && decimal.length == spelling.size()) {
-    const double read = eb_com::self_printing_value(padded.data(), decimal);
+    const double read =
+        eb_com::self_printing_value(padded.data(), eb_com::self_printing_reading(decimal, spelling[0] == '-'));
     EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(value)) << '"' << spelling << '"';
     return {text, eb_com::copy_self_printing_decimal(text, padded.data(), decimal)};
   }

@@ -53,7 +53,8 @@ char* format_rare(char* out, double value, int precision) noexcept;
 
 // At least 1: zero is written "0". Setting the low bit changes no count.
 // For n of b bits, guess = b * 1233 >> 12 is floor(b * log10(2)) for every b
-// from 1 to 64 (checked in the tests); then 10^(guess-1) < 2^(b-1) <= n <
+// from 1 to 64 (the tests count the digits of the least and largest n of
+// every b, and of every power of ten and its neighbours); then 10^(guess-1) < 2^(b-1) <= n <
 // 2^b < 10^(guess+1), so n has guess or guess + 1 digits, and one comparison
 // tells which.
 inline int digit_count(std::uint64_t n) noexcept {

@@ -40,6 +40,18 @@ struct SelfPrintingDecimal {
 // the end of the text they are given must be readable.
 inline constexpr std::size_t self_printing_window = marked_bytes;
 
+// With more integer digits a decimal is no longer within 2^-24 of its
+// double (above).
+inline constexpr std::size_t self_printing_integer_digits = 9;
+
+// The layout of a self-printing decimal, from its parts: an optional minus
+// sign, integer_digits digits, and a point with decimals digits after it if
+// has_point. Length 0 where no such decimal is laid out so, or where it is
+// longer than one window. A zero that starts the integer before another
+// digit ("01.5") is the text's to rule out: the layout cannot tell it.
+constexpr SelfPrintingDecimal self_printing_layout(bool negative, std::size_t integer_digits, bool has_point,
+                                                   std::size_t decimals) noexcept;
+
 // The longest self-printing decimal at the start of [text, last).
 SelfPrintingDecimal find_self_printing_decimal(const char* text, const char* last) noexcept;
 
@@ -63,7 +75,6 @@ SelfPrintingReading self_printing_reading(SelfPrintingDecimal decimal, bool nega
 // integer, and one division by a power of ten up to 10^6, both exact
 // doubles, rounds it correctly.
 double self_printing_value(const char* text, const SelfPrintingReading& reading) noexcept;
-double self_printing_value(const char* text, SelfPrintingDecimal decimal) noexcept;
 
 // Writes "%lf" of the decimal and returns the end of the text. Writes whole
 // blocks: the window, and a block of 8 zeros from just after the last
@@ -77,8 +88,6 @@ char* copy_self_printing_decimal(char* out, const char* text, SelfPrintingDecima
 // is not Release).
 
 namespace self_printing_detail {
-
-inline constexpr std::size_t max_integer_digits = 9;
 
 // The value of the first count (1 to 8) digits in the bytes of word, the
 // first digit in the lowest, by the method of fast_float: pairs, then
@@ -101,8 +110,18 @@ inline std::uint64_t digits_value(std::uint64_t word, std::size_t count) noexcep
 
 }  // namespace self_printing_detail
 
+constexpr SelfPrintingDecimal self_printing_layout(bool negative, std::size_t integer_digits, bool has_point,
+                                                   std::size_t decimals) noexcept {
+  const std::size_t point = negative + integer_digits;
+  const std::size_t length = point + has_point + decimals;
+  if (integer_digits == 0 || integer_digits > self_printing_integer_digits || decimals > self_printing_decimals ||
+      (decimals != 0 && !has_point) || length > self_printing_window) {
+    return {};
+  }
+  return {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(point), static_cast<std::uint8_t>(decimals)};
+}
+
 inline SelfPrintingDecimal find_self_printing_decimal(const char* text, const char* last) noexcept {
-  using namespace self_printing_detail;
   const std::size_t available = std::min(static_cast<std::size_t>(last - text), self_printing_window);
   const unsigned in_text = (1u << available) - 1;
   const unsigned digits = digit_marks(text) & in_text;
@@ -112,12 +131,8 @@ inline SelfPrintingDecimal find_self_printing_decimal(const char* text, const ch
   // The decimals, if any, run from just after the point.
   const std::size_t has_point = (point_marks(text) & in_text) >> point & 1;
   const std::size_t fraction_digits = has_point * static_cast<std::size_t>(std::countr_one(digits >> (point + 1)));
-  if (integer_digits == 0 || integer_digits > max_integer_digits || fraction_digits > self_printing_decimals ||
-      (integer_digits > 1 && text[sign] == '0')) {
-    return {};
-  }
-  return {static_cast<std::uint8_t>(point + has_point + fraction_digits), static_cast<std::uint8_t>(point),
-          static_cast<std::uint8_t>(fraction_digits)};
+  if (integer_digits > 1 && text[sign] == '0') return {};
+  return self_printing_layout(sign != 0, integer_digits, has_point != 0, fraction_digits);
 }
 
 inline SelfPrintingReading self_printing_reading(SelfPrintingDecimal decimal, bool negative) noexcept {
@@ -157,10 +172,6 @@ inline double self_printing_value(const char* text, const SelfPrintingReading& r
   const double magnitude =
       static_cast<double>(static_cast<std::int64_t>(mantissa)) / exact_double_powers_of_ten[decimal.decimals];
   return binary64::with_sign(magnitude, reading.negative);
-}
-
-inline double self_printing_value(const char* text, SelfPrintingDecimal decimal) noexcept {
-  return self_printing_value(text, self_printing_reading(decimal, *text == '-'));
 }
 
 inline char* copy_self_printing_decimal(char* out, const char* text, SelfPrintingDecimal decimal) noexcept {
