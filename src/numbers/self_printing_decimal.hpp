@@ -55,17 +55,15 @@ constexpr SelfPrintingDecimal self_printing_layout(bool negative, std::size_t in
 // The longest self-printing decimal at the start of [text, last).
 SelfPrintingDecimal find_self_printing_decimal(const char* text, const char* last) noexcept;
 
-// What reading a decimal's value takes from its layout alone, apart from
-// its digits: where the point is, how many digits, the sign. Decimals laid
-// out alike share one, which a caller that meets the same layout again and
-// again can keep rather than work out each time.
+// What reading a decimal's value takes from its layout alone: decimals laid
+// out alike share one, so a caller that meets a layout again and again can
+// keep it rather than work it out each time.
 struct SelfPrintingReading {
   SelfPrintingDecimal decimal;
   bool negative = false;
-  // Where the integer and the decimals, moved down a byte over the point,
-  // fill one word: the bits of the integer's bytes in it, and the shift
-  // that leaves the digits in the top bytes, 64 for a decimal that needs
-  // more. Bytes rather than a mask of the word, to keep small what is kept.
+  // Up to 7 digits and the point fit one word: the decimals, moved a byte
+  // down over the point, follow the integer's integer_bits, and word_shift
+  // moves them all to the top. 64 where they do not fit.
   std::uint8_t integer_bits = 0;
   std::uint8_t word_shift = 0;
 };
