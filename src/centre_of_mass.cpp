@@ -17,25 +17,25 @@ using binary64::sign_bit;
 // the positive one where they are equal. Infinity minus infinity of the
 // same sign is the default NaN, which is negative.
 EB_COM_COLD double non_finite_result(double velocity1, double velocity2) noexcept {
-  const auto bits1 = std::bit_cast<std::uint64_t>(velocity1);
-  const auto bits2 = std::bit_cast<std::uint64_t>(velocity2);
+  const auto bits1 = bit_cast<std::uint64_t>(velocity1);
+  const auto bits2 = bit_cast<std::uint64_t>(velocity2);
   const bool nan1 = (bits1 & ~sign_bit) > exponent_mask;
   const bool nan2 = (bits2 & ~sign_bit) > exponent_mask;
   if (nan1 || nan2) {
     const std::uint64_t quiet1 = bits1 | quiet_bit;
     const std::uint64_t quiet2 = bits2 | quiet_bit;
-    if (!nan2) return std::bit_cast<double>(quiet1);
-    if (!nan1) return std::bit_cast<double>(quiet2);
+    if (!nan2) return bit_cast<double>(quiet1);
+    if (!nan1) return bit_cast<double>(quiet2);
     const std::uint64_t magnitude1 = quiet1 & ~sign_bit;
     const std::uint64_t magnitude2 = quiet2 & ~sign_bit;
-    if (magnitude1 == magnitude2) return std::bit_cast<double>(quiet1 & quiet2);
-    return std::bit_cast<double>(magnitude1 > magnitude2 ? quiet1 : quiet2);
+    if (magnitude1 == magnitude2) return bit_cast<double>(quiet1 & quiet2);
+    return bit_cast<double>(magnitude1 > magnitude2 ? quiet1 : quiet2);
   }
   // An infinite velocity2 makes the difference infinite with its own sign,
   // or the default NaN where velocity1 is the same infinity; velocity2 minus
   // either is the default NaN. An infinite velocity1 with a finite velocity2
   // makes the shift -velocity1, and velocity2 minus it velocity1.
-  if (!Binary64(velocity2).is_finite()) return std::bit_cast<double>(sign_bit | exponent_mask | quiet_bit);
+  if (!Binary64(velocity2).is_finite()) return bit_cast<double>(sign_bit | exponent_mask | quiet_bit);
   return velocity1;
 }
 

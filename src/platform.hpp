@@ -116,6 +116,14 @@ inline constexpr bool system_has_dev_full = system_has_unreadable_proc_self_mem;
 
 __extension__ typedef unsigned __int128 u128;
 
+// std::bit_cast, which the libc++ of emscripten 3.1.6 (Debian 12's) lacks:
+// the builtin it is made of, on every compiler eb-com is built with.
+template <typename To, typename From>
+constexpr To bit_cast(const From& from) noexcept {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 // The word whose lowest byte is p[0], whatever the machine's byte order: the
 // digit tricks put the first character in the lowest byte.
 inline std::uint64_t byte_swapped(std::uint64_t word) noexcept { return __builtin_bswap64(word); }

@@ -34,7 +34,7 @@ constexpr int biased_exponent(std::uint64_t bits) noexcept {
 // The magnitude (its sign bit clear) with the sign bit set where negative:
 // without a branch, as a velocity's sign is a coin toss to the predictor.
 inline double with_sign(double magnitude, bool negative) noexcept {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | sign_bit * negative);
+  return bit_cast<double>(bit_cast<std::uint64_t>(magnitude) | sign_bit * negative);
 }
 
 }  // namespace binary64
@@ -42,7 +42,7 @@ inline double with_sign(double magnitude, bool negative) noexcept {
 // A double taken apart.
 class Binary64 {
  public:
-  constexpr explicit Binary64(double value) noexcept : bits_(std::bit_cast<std::uint64_t>(value)) {}
+  constexpr explicit Binary64(double value) noexcept : bits_(bit_cast<std::uint64_t>(value)) {}
 
   constexpr bool negative() const noexcept { return (bits_ & binary64::sign_bit) != 0; }
   constexpr int biased_exponent() const noexcept { return binary64::biased_exponent(bits_); }

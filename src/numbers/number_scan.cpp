@@ -119,7 +119,7 @@ const char* scan_number(const char* first, const char* last, double& value) noex
   const char c = to_lower(*p);
   if (c == 'n') {
     if (!spells(p + 1, last, "an")) return nullptr;
-    value = binary64::with_sign(std::bit_cast<double>(binary64::quiet_nan), negative);  // as glibc's strtod
+    value = binary64::with_sign(bit_cast<double>(binary64::quiet_nan), negative);  // as glibc's strtod
     return p + 3;
   }
   if (c == 'i') {
@@ -129,7 +129,7 @@ const char* scan_number(const char* first, const char* last, double& value) noex
       if (!spells(p + 1, last, "nity")) return nullptr;
       p += 5;
     }
-    value = binary64::with_sign(std::bit_cast<double>(binary64::infinity), negative);
+    value = binary64::with_sign(bit_cast<double>(binary64::infinity), negative);
     return p;
   }
   if (c == '0' && p + 1 != last && to_lower(p[1]) == 'x') return scan_hexadecimal(p + 2, last, negative, value);

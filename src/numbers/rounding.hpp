@@ -39,27 +39,27 @@ constexpr std::uint64_t rounded_on_dropped(std::uint64_t kept, std::uint64_t dro
 // exact value does not have.
 constexpr double nearest_double(std::uint64_t significand, std::int32_t exponent, bool negative) noexcept {
   const std::uint64_t sign = binary64::sign_bit * negative;
-  if (significand == 0) return std::bit_cast<double>(sign);
+  if (significand == 0) return bit_cast<double>(sign);
   assert(significand >> 63 == 1);
   const std::int32_t top = exponent + 63;  // the leading bit is 2^top
-  if (top > binary64::exponent_bias) return std::bit_cast<double>(sign | binary64::infinity);
+  if (top > binary64::exponent_bias) return bit_cast<double>(sign | binary64::infinity);
   if (top >= binary64::min_normal_exponent) {
     const std::uint64_t mantissa = rounded_on_dropped(significand >> 11, significand << 53);
     // The mantissa's leading bit adds one to the exponent field, and a
     // mantissa rounded up to 2^53 two, which is the next binade (or infinity
     // from the largest one).
-    return std::bit_cast<double>(
+    return bit_cast<double>(
         sign |
         ((static_cast<std::uint64_t>(top - binary64::min_normal_exponent) << binary64::fraction_bits) + mantissa));
   }
   // Units of 2^-1074, the subnormal grid: shift bits to drop, at least 12.
   const std::int32_t shift = binary64::least_unit_exponent - exponent;
-  if (shift > 64) return std::bit_cast<double>(sign);  // below half the least subnormal
+  if (shift > 64) return bit_cast<double>(sign);  // below half the least subnormal
   const u128 wide = static_cast<u128>(significand) << (64 - shift);
   // A mantissa rounded up to 2^52 is the least normal double, bits and all.
   const std::uint64_t mantissa =
       rounded_on_dropped(static_cast<std::uint64_t>(wide >> 64), static_cast<std::uint64_t>(wide));
-  return std::bit_cast<double>(sign | mantissa);
+  return bit_cast<double>(sign | mantissa);
 }
 
 }  // namespace eb_com
