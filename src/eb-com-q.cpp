@@ -120,10 +120,14 @@ int main(int argc, char** argv) {
                          options.scan_given ? options.scan
                                             : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error),
                          {}};
+  // The scan costs a formula for every point and ratio: only where it is
+  // shown, in the answer for a person or in the scan's table.
   std::vector<ScanRow> rows;
-  rows.reserve(static_cast<std::size_t>(answer.scan.count()));
-  for (std::int64_t i = 0; i < answer.scan.count(); ++i) {
-    rows.push_back(scan_ratio(ratio_of_text(answer.scan.text(i)), read.points));
+  if (!options.tab_separated || !options.scan_table.empty()) {
+    rows.reserve(static_cast<std::size_t>(answer.scan.count()));
+    for (std::int64_t i = 0; i < answer.scan.count(); ++i) {
+      rows.push_back(scan_ratio(ratio_of_text(answer.scan.text(i)), read.points));
+    }
   }
   answer.scan_rows = rows;
   if (!options.scan_table.empty()) {

@@ -103,9 +103,15 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
 
 std::string answer_for_a_script(const MassRatioAnswer& answer) {
   const MassRatioFit& fit = answer.fit;
-  return "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\n" + whole(static_cast<long long>(fit.count)) + "\t" +
-         lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) + "\t" + lf(fit.gamma) + "\t" + lf(fit.gamma_error) +
-         "\t" + lf(fit.reduced_chi_square) + "\n";
+  std::string outlying;
+  for (const long long line : fit.outlying_lines) {
+    if (!outlying.empty()) outlying += ',';
+    outlying += whole(line);
+  }
+  return "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n" +
+         whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) +
+         "\t" + lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying +
+         "\n";
 }
 
 std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {

@@ -20,8 +20,9 @@ struct MassRatioAnswer {
 
 std::string answer_for_a_person(const MassRatioAnswer& answer);
 
-// "n q q_error gamma gamma_error reduced_chi2", tab-separated, then the
-// values, six decimals each.
+// "n q q_error gamma gamma_error reduced_chi2 outlying_lines",
+// tab-separated, then the values, six decimals each, and the outlying lines
+// by number, separated by commas (empty where there are none).
 std::string answer_for_a_script(const MassRatioAnswer& answer);
 
 // A header line that starts with '#', then for each ratio of the scan: q as

@@ -69,9 +69,10 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
   ASSERT_EQ(tsv.status, 0);
   const std::size_t newline = tsv.transcript.find('\n');
-  ASSERT_EQ(tsv.transcript.substr(0, newline + 1), "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\n");
+  ASSERT_EQ(tsv.transcript.substr(0, newline + 1),
+            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n");
   const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
-  ASSERT_EQ(values.size(), 6u);
+  ASSERT_EQ(values.size(), 6u);  // the last, the outlying lines, empty
   EXPECT_EQ(values[0], "40");
   // The sample was made for q = 0.91 and gamma = -12.3.
   EXPECT_LT(std::fabs(std::stod(values[1]) - 0.91), 3 * std::stod(values[2]));
@@ -132,6 +133,8 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
             "eb-com-q: line 62: an error that is not greater than 0, left out\n");
   EXPECT_NE(result.transcript.find("60 of 62 lines, each abscissa v1 error1 v2 error2"), std::string::npos);
   EXPECT_NE(result.transcript.find("off the line: 31\n"), std::string::npos) << result.transcript;
+  const RunResult tsv = run_q(directory, {"--format=tsv", "star.txt"});
+  EXPECT_TRUE(tsv.transcript.ends_with("\t31\n")) << tsv.transcript;
 }
 
 // Velocities and errors near the largest doubles fit as the same orbit
@@ -155,10 +158,11 @@ TEST(ToolMassRatio, HugeVelocitiesFitAsTheSameOrbitScaledDown) {
   ASSERT_EQ(small_fit.status, 0);
   ASSERT_EQ(huge_fit.status, 0) << huge_fit.errors;
   // q, its error and the reduced chi-square do not change with the scale.
-  const auto small = tsv_fields(small_fit.transcript), big = tsv_fields(huge_fit.transcript);
-  EXPECT_EQ(small[6], big[6]);
-  EXPECT_EQ(small[7], big[7]);
-  EXPECT_EQ(small[10], big[10]);
+  const auto values = [](const std::string& answer) { return tsv_fields(answer.substr(answer.find('\n') + 1)); };
+  const auto small = values(small_fit.transcript), big = values(huge_fit.transcript);
+  EXPECT_EQ(small[1], big[1]);
+  EXPECT_EQ(small[2], big[2]);
+  EXPECT_EQ(small[5], big[5]);
 }
 
 // Each with what the user is told, the status, and no answer printed.

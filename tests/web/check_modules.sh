@@ -5,9 +5,12 @@
 # failures and arguments, and on a million generated records; for eb-com-q
 # on its answers, scan and refusals. Skipped where emscripten is missing.
 #
-#   check_modules.sh SOURCE_DIR NATIVE_BUILD_DIR
+#   check_modules.sh SOURCE_DIR NATIVE_BUILD_DIR MASS_RATIO
+#
+# The modules are built beside the native programs (NATIVE_BUILD_DIR/web),
+# for their mass ratio, with the web preset's settings.
 set -euo pipefail
-source_dir=$1 native=$2
+source_dir=$1 native=$2 ratio=$3
 if ! command -v em++ > /dev/null; then
   echo "emscripten not found: the WebAssembly build is not checked (Debian: apt-get install emscripten)"
   exit 0
@@ -15,8 +18,9 @@ fi
 # Debian's emscripten runs its tools with node, which must find Debian's
 # modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-web=$source_dir/build/web
-(cd "$source_dir" && cmake --workflow --preset web > "$native/web-build.log" 2>&1) || {
+web=$native/web
+(cd "$source_dir" && cmake --preset web -B "$web" -DEB_COM_MASS_RATIO="$ratio" && cmake --build "$web") \
+  > "$native/web-build.log" 2>&1 || {
   cat "$native/web-build.log" >&2
   exit 1
 }

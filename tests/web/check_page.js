@@ -1,0 +1,150 @@
+// The page in Debian's Chromium, driven by playwright-core and served by a
+// small static server of its own: files given through the file input, each
+// compared with the native program's run (the downloaded table byte for
+// byte, the transcript and the warnings shown), the panels' points, labels,
+// V max and V min, eb-com-q's fit; a screenshot; the time for 100,000 lines.
+//
+//   node check_page.js SITE NATIVE_EB_COM OUT
+'use strict';
+const assert = require('assert');
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+
+const [site, nativeEbCom, out] = process.argv.slice(2).map((argument) => path.resolve(argument));
+const inputName = 'ZYKWo_HJX12_RV12.txt';
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    const file = path.join(site, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(name)] ?? 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// What the native program writes for the file, run in a folder of its own.
+function native(file) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-page-'));
+  fs.copyFileSync(file, path.join(folder, inputName));
+  const run = childProcess.spawnSync(nativeEbCom, [], {cwd: folder, maxBuffer: 1 << 30});
+  const table = fs.readFileSync(path.join(folder, 'RV_HJX12_COM-EB_itter00.dat'));
+  fs.rmSync(folder, {recursive: true});
+  return {transcript: run.stdout.toString(), warnings: run.stderr.toString(), table};
+}
+
+let checks = 0;
+function check(condition, what) {
+  assert.ok(condition, what);
+  ++checks;
+}
+
+async function give(page, file) {
+  const name = path.basename(file);
+  await page.setInputFiles('#file', file);
+  await page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(n + ': '), name,
+                             {timeout: 60000});
+  return page.textContent('#status');
+}
+
+// The file's run in the page against the native one.
+async function compareWithNative(page, file) {
+  const status = await give(page, file);
+  check(/ observations converted, exit status \d \(\d+ ms\)\.$/.test(status), file + ': converted: ' + status);
+  const expected = native(file);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  check(download.suggestedFilename() === 'RV_HJX12_COM-EB_itter00.dat', 'the download is named as the table');
+  const saved = path.join(out, path.basename(file) + '.table');
+  await download.saveAs(saved);
+  const got = fs.readFileSync(saved);
+  check(Buffer.compare(got, expected.table) === 0,
+        `${file}: the table is the native one (${got.length} bytes against ${expected.table.length})`);
+  check(await page.textContent('#transcript') === expected.transcript, file + ': the transcript is the native one');
+  const warnings = expected.warnings.replace(/^eb-com: /gm, '') || 'None: every line was read whole.';
+  check(await page.textContent('#warnings') === warnings, file + ': the warnings are the native ones');
+  return expected;
+}
+
+async function main() {
+  fs.mkdirSync(out, {recursive: true});
+  const server = await serve();
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const page = await browser.newPage({viewport: {width: 1280, height: 900}, acceptDownloads: true});
+    const failures = [];
+    page.on('pageerror', (error) => failures.push(error.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForSelector('#file:not([disabled])');
+    check(/mass ratio q = M2\/M1 = /.test(await page.textContent('#build')), 'the page states the mass ratio');
+
+    const sample = path.join(out, inputName);
+    fs.copyFileSync(path.join(__dirname, '../../examples', inputName), sample);
+    const expected = await compareWithNative(page, sample);
+    check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') === '40', '40 points of v1');
+    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '40',
+          '40 points of v1 against v2');
+    check((await page.textContent('#velocities')).includes('abscissa − 2460000'), 'the abscissa axis is labelled');
+    const vMax = /V max = (\S+)/.exec(expected.transcript)[1];
+    const vMin = /V min = (\S+)/.exec(expected.transcript)[1];
+    const vcmPanel = await page.textContent('#vcm');
+    check(vcmPanel.includes('V max = ' + vMax) && vcmPanel.includes('V min = ' + vMin), 'V max and V min are marked');
+    check(/fitted q = 0\.91/.test(await page.textContent('#wilson')), 'the fitted line is in the v1-v2 panel');
+    check((await page.textContent('#fit-answer')).includes('q = M2/M1'), 'the fit is shown');
+    await page.screenshot({path: path.join(out, 'page.png'), fullPage: true});
+
+    const warned = path.join(out, 'warnings.txt');
+    fs.writeFileSync(warned, 'JD v1 v2\n\n1.0, 2.0, 3.0\n' + fs.readFileSync(sample, 'latin1').split('\n').slice(0, 12)
+        .join('\n') + '\n1 2 3 4 5\n' + '7'.repeat(600) + ' 1 2\n');
+    await compareWithNative(page, warned);
+    check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') === '12',
+          'the twelve lines of three numbers are drawn, nothing filled in');
+
+    for (const [name, content] of [['empty.txt', ''], ['binary.bin', Buffer.from([0, 255, 1, 10, 0, 13, 200])]]) {
+      const file = path.join(out, name);
+      fs.writeFileSync(file, content);
+      await compareWithNative(page, file);
+      check(await page.locator('#panels svg').count() === 0 &&
+            (await page.textContent('#panels')).includes('nothing to draw'), name + ': no picture, and why');
+    }
+
+    // Figures for the record, not a timed test.
+    const large = path.join(out, 'large.txt');
+    const lines = [];
+    for (let i = 0; i < 100000; ++i) {
+      const s = Math.sin(0.7 * i);
+      lines.push(`${(2460000 + i * 0.01).toFixed(5)} ${(10 + 64 * s).toFixed(3)} ${(10 - 80 * s).toFixed(3)}`);
+    }
+    fs.writeFileSync(large, lines.join('\n') + '\n');
+    const started = Date.now();
+    await give(page, large);
+    const wall = Date.now() - started;
+    console.log(`page: ${await page.textContent('#status')} ${wall} ms from giving the file to the status`);
+    await compareWithNative(page, large);
+    check(failures.length === 0, 'no error on the page: ' + failures.join('; '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  let bytes = 0;
+  for (const name of fs.readdirSync(site)) bytes += fs.statSync(path.join(site, name)).size;
+  console.log(`page: ${bytes} bytes in all, the programs included`);
+  console.log(`page: ${checks} checks passed in Chromium; screenshot ${path.join(out, 'page.png')}`);
+}
+
+main().catch((error) => {
+  console.error('page: ' + (error.stack || error));
+  process.exitCode = 1;
+});
