@@ -58,11 +58,16 @@ int write_whole(const std::string& name, const std::string& text) {
 
 const char* failure_text(MassRatioFailure failure) {
   switch (failure) {
-    case MassRatioFailure::none: break;
-    case MassRatioFailure::too_few_points: return " to fit, and a line with its errors needs 3 at least";
-    case MassRatioFailure::v2_constant: return ": every v2 is the same, so v1 against v2 has no slope to fit";
-    case MassRatioFailure::no_convergence: return ": the fit did not settle on a slope";
-    case MassRatioFailure::out_of_range: return ": the velocities are too large or too small for the fit's arithmetic";
+    case MassRatioFailure::none:
+      break;
+    case MassRatioFailure::too_few_points:
+      return " to fit, and a line with its errors needs 3 at least";
+    case MassRatioFailure::v2_constant:
+      return ": every v2 is the same, so v1 against v2 has no slope to fit";
+    case MassRatioFailure::no_convergence:
+      return ": the fit did not settle on a slope";
+    case MassRatioFailure::out_of_range:
+      return ": the velocities are too large or too small for the fit's arithmetic";
     case MassRatioFailure::not_positive:
       return ": v1 does not fall as v2 rises, so no mass ratio greater than 0 fits (are v1 and v2 the second and "
              "third numbers of a line, or the second and fourth?)";
@@ -105,8 +110,7 @@ int main(int argc, char** argv) {
 
   const VelocityPoints read = read_velocity_points(text);
   tell_left_out(read);
-  const MassRatioResult result =
-      fit_mass_ratio(read.points, read.layout == PointLayout::velocities_with_errors);
+  const MassRatioResult result = fit_mass_ratio(read.points, read.layout == PointLayout::velocities_with_errors);
   if (result.failure != MassRatioFailure::none) {
     const std::string count =
         result.failure == MassRatioFailure::too_few_points
@@ -116,10 +120,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  MassRatioAnswer answer{input_name, &read, result.fit,
-                         options.scan_given ? options.scan
-                                            : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error),
-                         {}};
+  MassRatioAnswer answer{
+      input_name,
+      &read,
+      result.fit,
+      options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error),
+      {}};
   // The scan costs a formula for every point and ratio: only where it is
   // shown, in the answer for a person or in the scan's table.
   std::vector<ScanRow> rows;

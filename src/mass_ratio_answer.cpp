@@ -12,13 +12,27 @@ std::string fixed(double value, int decimals) {
   char text[max_fixed_length + 8];
   char* end = text;
   switch (decimals) {
-    case 0: end = format_fixed<0>(text, value); break;
-    case 1: end = format_fixed<1>(text, value); break;
-    case 2: end = format_fixed<2>(text, value); break;
-    case 3: end = format_fixed<3>(text, value); break;
-    case 4: end = format_fixed<4>(text, value); break;
-    case 5: end = format_fixed<5>(text, value); break;
-    default: end = format_fixed<6>(text, value); break;
+    case 0:
+      end = format_fixed<0>(text, value);
+      break;
+    case 1:
+      end = format_fixed<1>(text, value);
+      break;
+    case 2:
+      end = format_fixed<2>(text, value);
+      break;
+    case 3:
+      end = format_fixed<3>(text, value);
+      break;
+    case 4:
+      end = format_fixed<4>(text, value);
+      break;
+    case 5:
+      end = format_fixed<5>(text, value);
+      break;
+    default:
+      end = format_fixed<6>(text, value);
+      break;
   }
   return {text, end};
 }
@@ -84,8 +98,8 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
   const std::string build_ratio = fixed(fit.mass_ratio, build_decimals);
   const std::span<const VelocityPoint> points = read.points;
   text += "\n\n  V max - V min        " + spread_at(mass_ratio, points) + " at q = " + std::string(mass_ratio_text) +
-          ", eb-com's\n                       " + spread_at(ratio_of_text(build_ratio), points) + " at q = " +
-          build_ratio + ", the fitted q's\n";
+          ", eb-com's\n                       " + spread_at(ratio_of_text(build_ratio), points) +
+          " at q = " + build_ratio + ", the fitted q's\n";
   const RatioRange& scan = answer.scan;
   std::int64_t least = 0;
   double least_spread = INFINITY;
@@ -109,9 +123,8 @@ std::string answer_for_a_script(const MassRatioAnswer& answer) {
     outlying += whole(line);
   }
   return "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n" +
-         whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) +
-         "\t" + lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying +
-         "\n";
+         whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) + "\t" +
+         lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying + "\n";
 }
 
 std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {

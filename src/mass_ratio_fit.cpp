@@ -11,11 +11,16 @@ LinePoint line_point(const VelocityPoint& p) { return {p.velocity2, p.velocity1,
 
 MassRatioFailure failure_of(LineFitFailure failure) {
   switch (failure) {
-    case LineFitFailure::none: return MassRatioFailure::none;
-    case LineFitFailure::too_few_points: return MassRatioFailure::too_few_points;
-    case LineFitFailure::x_constant: return MassRatioFailure::v2_constant;
-    case LineFitFailure::no_convergence: return MassRatioFailure::no_convergence;
-    case LineFitFailure::out_of_range: break;
+    case LineFitFailure::none:
+      return MassRatioFailure::none;
+    case LineFitFailure::too_few_points:
+      return MassRatioFailure::too_few_points;
+    case LineFitFailure::x_constant:
+      return MassRatioFailure::v2_constant;
+    case LineFitFailure::no_convergence:
+      return MassRatioFailure::no_convergence;
+    case LineFitFailure::out_of_range:
+      break;
   }
   return MassRatioFailure::out_of_range;
 }

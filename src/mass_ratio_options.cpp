@@ -45,8 +45,8 @@ constexpr std::string_view help_pieces[] = {
     "cannot be read, fewer than three points, no line to fit), 2 for a wrong\n"
     "argument. man eb-com-q has the rest.\n"};
 
-constexpr std::string_view version_pieces[] = {"eb-com-q " EB_COM_VERSION " (eb-com's mass ratio q = M2/M1 = ",
-                                               mass_ratio_text, ")\n"};
+constexpr std::string_view version_pieces[] = {
+    "eb-com-q " EB_COM_VERSION " (eb-com's mass ratio q = M2/M1 = ", mass_ratio_text, ")\n"};
 
 template <std::size_t n>
 int write_to_standard_output(const std::string_view (&pieces)[n]) noexcept {

@@ -1,5 +1,6 @@
 #include "mass_ratio_scan.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "centre_of_mass.hpp"
@@ -67,7 +68,9 @@ std::string read_ratio_range(std::string_view text, RatioRange& range) {
       return "has more digits than a range can hold (17)";
     }
   }
-  const auto scaled = [&](const Decimal& d) { return d.digits * static_cast<std::int64_t>(powers_of_ten[range.decimals - d.decimals]); };
+  const auto scaled = [&](const Decimal& d) {
+    return d.digits * static_cast<std::int64_t>(powers_of_ten[range.decimals - d.decimals]);
+  };
   range.first = scaled(parts[0]);
   range.last = scaled(parts[1]);
   range.step = scaled(parts[2]);

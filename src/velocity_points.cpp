@@ -12,9 +12,9 @@ namespace {
 constexpr int most_numbers = 5;
 
 struct LineNumbers {
-  int count = 0;             // as many as stand first on the line, white space between
+  int count = 0;  // as many as stand first on the line, white space between
   double values[most_numbers] = {};
-  char stopped_at = 0;       // the first character that is neither, or 0 at the line's end
+  char stopped_at = 0;  // the first character that is neither, or 0 at the line's end
 };
 
 LineNumbers scan_line(const char* p, const char* last) {

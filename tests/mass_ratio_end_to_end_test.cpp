@@ -69,8 +69,7 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
   ASSERT_EQ(tsv.status, 0);
   const std::size_t newline = tsv.transcript.find('\n');
-  ASSERT_EQ(tsv.transcript.substr(0, newline + 1),
-            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n");
+  ASSERT_EQ(tsv.transcript.substr(0, newline + 1), "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n");
   const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
   ASSERT_EQ(values.size(), 6u);  // the last, the outlying lines, empty
   EXPECT_EQ(values[0], "40");
@@ -173,7 +172,8 @@ TEST(ToolMassRatio, InputsWithNoLineToFitAreRefusedWithTheirReason) {
       {"", "eb-com-q: in.txt: 0 points to fit, and a line with its errors needs 3 at least\n"},
       {"1 2 3\n", "eb-com-q: in.txt: 1 point to fit, and a line with its errors needs 3 at least\n"},
       {"1 2 3\n2 3 4\n", "eb-com-q: in.txt: 2 points to fit, and a line with its errors needs 3 at least\n"},
-      {"1 5 5\n1 5 5\n1 5 5\n1 5 5\n", "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
+      {"1 5 5\n1 5 5\n1 5 5\n1 5 5\n",
+       "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
       {"1 5 7\n2 6 7\n3 4 7\n", "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
       // Without errors the scatter's variance is the chi-square, past the
       // largest double here.
@@ -227,13 +227,17 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
       {{"--frobnicate"}, 2, "eb-com-q: unknown option '--frobnicate' (see eb-com-q --help)\n"},
       {{"a.txt", "b.txt"}, 2, "eb-com-q: one file at most: 'a.txt' and 'b.txt' (see eb-com-q --help)\n"},
       {{"--format=csv"}, 2, "eb-com-q: --format takes tsv or text, not 'csv' (see eb-com-q --help)\n"},
-      {{"--scan=0.9:0.8:0.01"}, 2,
+      {{"--scan=0.9:0.8:0.01"},
+       2,
        "eb-com-q: --scan=0.9:0.8:0.01: the range holds no value: TO is less than FROM (see eb-com-q --help)\n"},
-      {{"--scan=0:1:0.1"}, 2,
+      {{"--scan=0:1:0.1"},
+       2,
        "eb-com-q: --scan=0:1:0.1: the range starts at 0: a mass ratio is greater than 0 (see eb-com-q --help)\n"},
-      {{"--scan=0.1:2:0.000001"}, 2,
+      {{"--scan=0.1:2:0.000001"},
+       2,
        "eb-com-q: --scan=0.1:2:0.000001: the range holds more than a million values (see eb-com-q --help)\n"},
-      {{"--scan=-1:1:0.1"}, 2,
+      {{"--scan=-1:1:0.1"},
+       2,
        "eb-com-q: --scan=-1:1:0.1: the range is not FROM:TO:STEP, three decimal numbers such as 0.80:1.00:0.01 "
        "(see eb-com-q --help)\n"},
       {{"--scan-table="}, 2, "eb-com-q: --scan-table= needs a file name (see eb-com-q --help)\n"},

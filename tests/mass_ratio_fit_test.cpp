@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-
 namespace {
 
 using eb_com::fit_mass_ratio;

@@ -7,8 +7,8 @@
 
 namespace {
 
-using eb_com::RatioRange;
 using eb_com::ratio_of_text;
+using eb_com::RatioRange;
 using eb_com::read_ratio_range;
 
 // Each ratio is its decimal, not the sum of steps in binary: 0.80 + 5 x
