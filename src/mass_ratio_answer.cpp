@@ -80,7 +80,18 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
   text += "\n  gamma                " + with_error(fit.gamma, fit.gamma_error);
   text += "\n  reduced chi-square   " +
           fixed(fit.reduced_chi_square, std::min(decimals_for_error(fit.reduced_chi_square) + 1, 6));
-  if (!errors_given) text += " (the scatter's variance)";
+  if (!errors_given) {
+    text += " (the scatter's variance)";
+  } else {
+    // Beyond three of its own standard deviations, sqrt(2 / (n - 2)), the
+    // scatter is not what the errors promise.
+    const double spread = 3 * std::sqrt(2 / static_cast<double>(fit.count - 2));
+    if (fit.reduced_chi_square > 1 + spread) {
+      text += " (more scatter than the errors promise: are they too small, or some lines off?)";
+    } else if (fit.reduced_chi_square < 1 - spread) {
+      text += " (less scatter than the errors promise: are they too large?)";
+    }
+  }
   text += "\n  lines more than 3 standard deviations off the line: ";
   if (fit.outlying_lines.empty()) text += "none";
   constexpr std::size_t max_listed = 20;

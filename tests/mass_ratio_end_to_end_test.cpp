@@ -132,6 +132,7 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
             "eb-com-q: line 62: an error that is not greater than 0, left out\n");
   EXPECT_NE(result.transcript.find("60 of 62 lines, each abscissa v1 error1 v2 error2"), std::string::npos);
   EXPECT_NE(result.transcript.find("off the line: 31\n"), std::string::npos) << result.transcript;
+  EXPECT_NE(result.transcript.find("(more scatter than the errors promise"), std::string::npos);
   const RunResult tsv = run_q(directory, {"--format=tsv", "star.txt"});
   EXPECT_TRUE(tsv.transcript.ends_with("\t31\n")) << tsv.transcript;
 }
