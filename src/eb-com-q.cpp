@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
   std::string text;
   struct stat input_status {};
-  const std::string& input_name = options.input == "-" ? std::string("standard input") : options.input;
+  const std::string input_name = options.input == "-" ? "standard input" : options.input;
   if (const int error = read_whole(options.input, text, input_status); error != 0) {
     report_system_error(input_name, error);
     return 1;

@@ -1,6 +1,7 @@
 #include "mass_ratio_answer.hpp"
 
 #include <cmath>
+#include <iterator>
 
 #include "centre_of_mass.hpp"
 #include "numbers/fixed_point.hpp"
@@ -8,33 +9,14 @@
 namespace eb_com {
 namespace {
 
+// "%.<decimals>f", decimals from 0 to max_fixed_precision.
 std::string fixed(double value, int decimals) {
-  char text[max_fixed_length + 8];
-  char* end = text;
-  switch (decimals) {
-    case 0:
-      end = format_fixed<0>(text, value);
-      break;
-    case 1:
-      end = format_fixed<1>(text, value);
-      break;
-    case 2:
-      end = format_fixed<2>(text, value);
-      break;
-    case 3:
-      end = format_fixed<3>(text, value);
-      break;
-    case 4:
-      end = format_fixed<4>(text, value);
-      break;
-    case 5:
-      end = format_fixed<5>(text, value);
-      break;
-    default:
-      end = format_fixed<6>(text, value);
-      break;
-  }
-  return {text, end};
+  using Formatter = char* (*)(char*, double) noexcept;
+  static constexpr Formatter formatters[] = {format_fixed<0>, format_fixed<1>, format_fixed<2>, format_fixed<3>,
+                                             format_fixed<4>, format_fixed<5>, format_fixed<6>};
+  static_assert(std::size(formatters) == max_fixed_precision + 1);
+  char text[max_fixed_length];
+  return {text, formatters[decimals](text, value)};
 }
 
 std::string lf(double value) { return fixed(value, 6); }
