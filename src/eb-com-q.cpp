@@ -21,17 +21,17 @@ using namespace eb_com;
 int read_whole(const std::string& name, std::string& text, struct stat& status) {
   const int fd = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  if (fstat(fd, &status) != 0) return errno;
+  int error = fstat(fd, &status) != 0 ? errno : 0;
   char block[1 << 16];
-  for (;;) {
+  while (error == 0) {
     const ssize_t got = read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
     text.append(block, static_cast<std::size_t>(got));
   }
   if (fd != STDIN_FILENO) close(fd);
-  return 0;
+  return error;
 }
 
 // Beside the file first, then in its place: a failure leaves any old one
