@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "eb-com/tool_texts.hpp"
 #include "generated_records.hpp"
 #include "program_run.hpp"
-#include "tool_texts.hpp"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "buffered_output.hpp"
-#include "record_reader.hpp"
-#include "tool_texts.hpp"
+#include "eb-com/buffered_output.hpp"
+#include "eb-com/record_reader.hpp"
+#include "eb-com/tool_texts.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "centre_of_mass.hpp"
 #include "formula_cases.hpp"
 #include "generated_records.hpp"
+#include "shared/centre_of_mass.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "centre_of_mass.hpp"
 #include "formula_ratios.hpp"
+#include "shared/centre_of_mass.hpp"
 #include "x87_reference.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion.hpp"
+#include "eb-com/conversion.hpp"
 #include "stdio_conversion.hpp"
 
 namespace support {

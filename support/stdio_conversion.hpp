@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "centre_of_mass.hpp"
-#include "conversion.hpp"
-#include "tool_texts.hpp"
+#include "eb-com/conversion.hpp"
+#include "eb-com/tool_texts.hpp"
+#include "shared/centre_of_mass.hpp"
 #include "x87_reference.hpp"
 
 namespace stdio_conversion {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool_texts.hpp"
+#include "eb-com/tool_texts.hpp"
 
 namespace test_support {
 

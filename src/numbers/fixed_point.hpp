@@ -7,9 +7,11 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "numbers/binary64.hpp"
@@ -35,6 +37,23 @@ char* format_fixed(char* out, double value) noexcept;
 // Writes n as printf's "%llu" would, without a terminator, and returns the
 // end of the text. Needs room for 20 characters.
 char* format_integer(char* out, std::uint64_t n) noexcept;
+
+// A count or a line number as text, held by value: for messages, without
+// an allocation. Counts are never negative.
+class IntegerText {
+ public:
+  template <std::integral Integer>
+  explicit IntegerText(Integer n) noexcept
+      : length_(static_cast<std::size_t>(format_integer(text_, static_cast<std::uint64_t>(n)) - text_)) {
+    assert(n >= 0);
+  }
+  std::string_view view() const noexcept { return {text_, length_}; }
+  operator std::string_view() const noexcept { return view(); }
+
+ private:
+  char text_[20];
+  std::size_t length_;
+};
 
 // Moves the text [start, end) right within a field of width characters,
 // spaces before it, as printf's field width does; returns the field's end.

@@ -6,6 +6,13 @@
 
 namespace eb_com {
 
+// White space as the scanf family sees it in the POSIX locale.
+constexpr bool is_scanf_space(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline const char* skip_scanf_space(const char* p, const char* last) noexcept {
+  while (p != last && is_scanf_space(*p)) ++p;
+  return p;
+}
+
 // Reads the number at first. The text ends at last or at a NUL, whichever
 // comes first, as a C string would end there. No white space is skipped.
 // Returns the end of the characters the conversion took, having stored the

@@ -1,0 +1,46 @@
+// The mass ratio and the systemic velocity that the observations give: on
+// Wilson's diagram, v1 = (1 + q) gamma - q v2 is a straight line of v1
+// against v2, fitted with the errors of both velocities.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "eb-com-q/velocity_points.hpp"
+
+namespace eb_com {
+
+struct MassRatioFit {
+  double mass_ratio = 0;  // q = M2 / M1, minus the slope
+  double mass_ratio_error = 0;
+  double gamma = 0;  // the systemic velocity, where the line meets v1 = v2
+  double gamma_error = 0;
+  double reduced_chi_square = 0;
+  std::size_t count = 0;
+  // The lines of the points more than outlier_limit standard deviations off
+  // the line.
+  std::vector<long long> outlying_lines;
+  static constexpr double outlier_limit = 3;
+};
+
+enum class MassRatioFailure {
+  none,
+  too_few_points,
+  v2_constant,
+  no_convergence,
+  out_of_range,
+  not_positive,  // the points rise: no mass ratio gives such a line
+};
+
+struct MassRatioResult {
+  MassRatioFit fit;
+  MassRatioFailure failure = MassRatioFailure::none;
+};
+
+// With errors given, the points weigh as their errors say and the standard
+// errors are York's; without (every error 1), the points weigh the same and
+// the standard errors are scaled by the scatter, the square root of the
+// reduced chi-square, as for equal errors of unknown size.
+MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool errors_given);
+
+}  // namespace eb_com

@@ -1,0 +1,24 @@
+// eb-com-q's command line: [OPTION]... [FILE]. A wrong option or a second
+// file is refused before anything is read or written.
+#pragma once
+
+#include <string>
+
+#include "eb-com-q/mass_ratio_scan.hpp"
+
+namespace eb_com {
+
+struct MassRatioOptions {
+  std::string input;  // "-" for standard input
+  bool tab_separated = false;
+  bool scan_given = false;
+  RatioRange scan;
+  std::string scan_table;  // empty: none written
+};
+
+// -1 where the arguments ask for the fit, filling options. Otherwise the
+// exit status, having written what they ask for: the usage or the version
+// on standard output (0), or one line on standard error (2).
+int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions& options);
+
+}  // namespace eb_com

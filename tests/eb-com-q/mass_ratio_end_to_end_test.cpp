@@ -1,0 +1,269 @@
+// eb-com-q run as a user runs it, in scratch folders: its answers, its scan
+// against eb-com's own summary, and every input and argument it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shared/centre_of_mass.hpp"
+#include "tool_runner.hpp"
+
+namespace {
+
+using test_support::input_name;
+using test_support::read_file;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+using test_support::write_file;
+
+RunResult run_q(const ScratchDirectory& directory, const std::vector<std::string>& arguments) {
+  ScratchDirectory::Options options;
+  options.program = test_support::eb_com_q_program();
+  options.arguments = arguments;
+  return directory.run_with(options);
+}
+
+// A file of an orbit: q = 0.8, gamma = 10, each velocity with an error of
+// about 1, its numbers spelled as observers and programs spell them.
+std::string orbit_lines(int count, bool with_errors, unsigned seed = 1) {
+  std::mt19937_64 random(seed);
+  std::normal_distribution<double> gauss;
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const double s = std::sin(0.7 * i);
+    const double v1 = 10 + 64 * s + gauss(random), v2 = 10 - 80 * s + gauss(random);
+    char line[160];
+    const char* const formats[] = {"%.5f %.3f %.3f", "%.1f\t%+.6f  %.2e", "%.0f %a %.4f\r"};
+    if (with_errors) {
+      std::snprintf(line, sizeof line, "%.5f %.3f 1.0 %.3f 1.0", 2460000 + i * 0.37, v1, v2);
+    } else {
+      std::snprintf(line, sizeof line, formats[i % 3], 2460000 + i * 0.37, v1, v2);
+    }
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+// The values of a --format=tsv answer, by the header's names.
+std::vector<std::string> tsv_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream stream(line);
+  for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
+  ScratchDirectory directory;
+  write_file(directory.file(input_name), read_file(EB_COM_SAMPLE));
+  const RunResult text = run_q(directory, {});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.errors, "");
+  EXPECT_NE(text.transcript.find("40 of 40 lines, each abscissa v1 v2"), std::string::npos) << text.transcript;
+  EXPECT_NE(text.transcript.find("-DEB_COM_MASS_RATIO=0.9101 "), std::string::npos) << text.transcript;
+
+  const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
+  ASSERT_EQ(tsv.status, 0);
+  const std::size_t newline = tsv.transcript.find('\n');
+  ASSERT_EQ(tsv.transcript.substr(0, newline + 1), "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n");
+  const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
+  ASSERT_EQ(values.size(), 6u);  // the last, the outlying lines, empty
+  EXPECT_EQ(values[0], "40");
+  // The sample was made for q = 0.91 and gamma = -12.3.
+  EXPECT_LT(std::fabs(std::stod(values[1]) - 0.91), 3 * std::stod(values[2]));
+  EXPECT_LT(std::fabs(std::stod(values[3]) + 12.3), 3 * std::stod(values[4]));
+}
+
+// For a file whose lines all hold three numbers, the scan's V max and V min
+// at this build's ratio are the digits of eb-com's summary: the same
+// formula, the same rule, each ratio the double nearest its decimal.
+TEST(ToolMassRatio, ScanAtTheBuildsRatioIsEbComsSummary) {
+  for (const std::string& input : {read_file(EB_COM_SAMPLE), orbit_lines(3000, false)}) {
+    ScratchDirectory directory;
+    write_file(directory.file(input_name), input);
+    const RunResult eb_com = directory.run();
+    ASSERT_EQ(eb_com.status, 0);
+    const std::string v_max = eb_com.transcript.substr(eb_com.transcript.find("V max = ") + 8);
+    const std::string v_min = eb_com.transcript.substr(eb_com.transcript.find("V min = ") + 8);
+
+    // Among others, at the ratio's own decimals, so that it is reached by
+    // steps from below rather than given.
+    const std::string ratio(eb_com::mass_ratio_text);
+    const bool two_decimals = ratio.size() == 4 && ratio.starts_with("0.");
+    const std::string scan = two_decimals ? "0.05:1.95:0.01" : ratio + ":" + ratio + ":1";
+    ASSERT_EQ(run_q(directory, {"--scan=" + scan, "--scan-table=scan.txt"}).status, 0);
+    std::istringstream table(read_file(directory.file("scan.txt")));
+    std::string line;
+    std::getline(table, line);
+    EXPECT_EQ(line, "# q\tV_max\tV_min\tV_max-V_min\tmean_vcm\tsd_vcm");
+    bool found = false;
+    while (std::getline(table, line)) {
+      const auto fields = tsv_fields(line);
+      ASSERT_EQ(fields.size(), 6u) << line;
+      if (fields[0] != ratio) continue;
+      found = true;
+      EXPECT_EQ(fields[1] + "\n", v_max.substr(0, v_max.find('\n') + 1));
+      EXPECT_EQ(fields[2] + "\n", v_min.substr(0, v_min.find('\n') + 1));
+    }
+    EXPECT_TRUE(found) << "no row for q = " << ratio;
+  }
+}
+
+TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
+  ScratchDirectory directory;
+  std::string input = "# JD v1 e1 v2 e2\n" + orbit_lines(60, true) + "2460100 10.0 0 10.0 1\n";
+  // Line 31 (the heading is line 1): velocity 1 off by 10 of its errors,
+  // 7.8 standard deviations of the distance from the line.
+  const std::size_t start = [&] {
+    std::size_t at = 0;
+    for (int i = 0; i < 30; ++i) at = input.find('\n', at) + 1;
+    return at;
+  }();
+  input.replace(start, input.find('\n', start) - start, "2460011.1 44.0 1.0 -20.0 1.0");
+  write_file(directory.file("star.txt"), input);
+  const RunResult result = run_q(directory, {"star.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors,
+            "eb-com-q: line 1: no number (a heading or a comment?), left out\n"
+            "eb-com-q: line 62: an error that is not greater than 0, left out\n");
+  EXPECT_NE(result.transcript.find("60 of 62 lines, each abscissa v1 error1 v2 error2"), std::string::npos);
+  EXPECT_NE(result.transcript.find("off the line: 31\n"), std::string::npos) << result.transcript;
+  EXPECT_NE(result.transcript.find("(more scatter than the errors promise"), std::string::npos);
+  const RunResult tsv = run_q(directory, {"--format=tsv", "star.txt"});
+  EXPECT_TRUE(tsv.transcript.ends_with("\t31\n")) << tsv.transcript;
+}
+
+// Velocities and errors near the largest doubles fit as the same orbit
+// scaled down, to the printed digit: the fit scales them exactly.
+TEST(ToolMassRatio, HugeVelocitiesFitAsTheSameOrbitScaledDown) {
+  ScratchDirectory directory;
+  std::string huge;
+  std::istringstream lines(orbit_lines(50, true));
+  for (std::string line; std::getline(lines, line);) {
+    double t, v1, e1, v2, e2;
+    std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &t, &v1, &e1, &v2, &e2);
+    char text[200];
+    std::snprintf(text, sizeof text, "%.17g %a %a %a %a\n", t, std::ldexp(v1, 1000), std::ldexp(e1, 1000),
+                  std::ldexp(v2, 1000), std::ldexp(e2, 1000));
+    huge += text;
+  }
+  write_file(directory.file("small.txt"), orbit_lines(50, true));
+  write_file(directory.file("huge.txt"), huge);
+  const RunResult small_fit = run_q(directory, {"--format=tsv", "small.txt"});
+  const RunResult huge_fit = run_q(directory, {"--format=tsv", "huge.txt"});
+  ASSERT_EQ(small_fit.status, 0);
+  ASSERT_EQ(huge_fit.status, 0) << huge_fit.errors;
+  // q, its error and the reduced chi-square do not change with the scale.
+  const auto values = [](const std::string& answer) { return tsv_fields(answer.substr(answer.find('\n') + 1)); };
+  const auto small = values(small_fit.transcript), big = values(huge_fit.transcript);
+  EXPECT_EQ(small[1], big[1]);
+  EXPECT_EQ(small[2], big[2]);
+  EXPECT_EQ(small[5], big[5]);
+}
+
+// Each with what the user is told, the status, and no answer printed.
+TEST(ToolMassRatio, InputsWithNoLineToFitAreRefusedWithTheirReason) {
+  const struct {
+    std::string input, error;
+  } cases[] = {
+      {"", "eb-com-q: in.txt: 0 points to fit, and a line with its errors needs 3 at least\n"},
+      {"1 2 3\n", "eb-com-q: in.txt: 1 point to fit, and a line with its errors needs 3 at least\n"},
+      {"1 2 3\n2 3 4\n", "eb-com-q: in.txt: 2 points to fit, and a line with its errors needs 3 at least\n"},
+      {"1 5 5\n1 5 5\n1 5 5\n1 5 5\n",
+       "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
+      {"1 5 7\n2 6 7\n3 4 7\n", "eb-com-q: in.txt: every v2 is the same, so v1 against v2 has no slope to fit\n"},
+      // Without errors the scatter's variance is the chi-square, past the
+      // largest double here.
+      {"1 1e300 -1e300\n2 -1e300 1e300\n3 3e299 -2e300\n",
+       "eb-com-q: in.txt: the velocities are too large or too small for the fit's arithmetic\n"},
+      {"1 1 1\n2 2 2\n3 3.1 3\n",
+       "eb-com-q: in.txt: v1 does not fall as v2 rises, so no mass ratio greater than 0 fits (are v1 and v2 the "
+       "second and third numbers of a line, or the second and fourth?)\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory directory;
+    write_file(directory.file("in.txt"), c.input);
+    const RunResult result = run_q(directory, {"in.txt"});
+    EXPECT_EQ(result.status, 1) << c.input;
+    EXPECT_EQ(result.errors, c.error);
+    EXPECT_EQ(result.transcript, "");
+  }
+}
+
+TEST(ToolMassRatio, LinesGivingNoPointAreNamedTenAtMostAndNeverFilledIn) {
+  ScratchDirectory directory;
+  std::string input = "JD v1 v2\n\n1.0, 2.0, 3.0\n1 2\n1 2 3 4\n1 nan 3\n1 2 1 3 1\n1 2 3 # note\n" +
+                      orbit_lines(20, false) + "x\ny\nz\n";
+  write_file(directory.file("in.txt"), input);
+  const RunResult result = run_q(directory, {"--format=tsv", "in.txt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors,
+            "eb-com-q: line 1: no number (a heading or a comment?), left out\n"
+            "eb-com-q: line 2: a blank line, left out\n"
+            "eb-com-q: line 3: a comma, which is no separator, left out\n"
+            "eb-com-q: line 4: 2 numbers where a line holds 3 (abscissa v1 v2) or 5 (abscissa v1 error1 v2 error2), "
+            "left out\n"
+            "eb-com-q: line 5: 4 numbers where a line holds 3 (abscissa v1 v2) or 5 (abscissa v1 error1 v2 error2), "
+            "left out\n"
+            "eb-com-q: line 6: a velocity or an error that is not a finite number, left out\n"
+            "eb-com-q: line 7: 5 numbers where the file's lines hold 3 (abscissa v1 v2), left out\n"
+            "eb-com-q: line 8: text after the numbers, left out\n"
+            "eb-com-q: line 29: no number (a heading or a comment?), left out\n"
+            "eb-com-q: line 30: no number (a heading or a comment?), left out\n"
+            "eb-com-q: 1 more lines left out\n");
+  // Line 6 decided the layout; only the orbit's lines are points.
+  EXPECT_EQ(tsv_fields(result.transcript.substr(result.transcript.find('\n') + 1))[0], "20");
+}
+
+TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string error;
+  } cases[] = {
+      {{"--frobnicate"}, 2, "eb-com-q: unknown option '--frobnicate' (see eb-com-q --help)\n"},
+      {{"a.txt", "b.txt"}, 2, "eb-com-q: one file at most: 'a.txt' and 'b.txt' (see eb-com-q --help)\n"},
+      {{"--format=csv"}, 2, "eb-com-q: --format takes tsv or text, not 'csv' (see eb-com-q --help)\n"},
+      {{"--scan=0.9:0.8:0.01"},
+       2,
+       "eb-com-q: --scan=0.9:0.8:0.01: the range holds no value: TO is less than FROM (see eb-com-q --help)\n"},
+      {{"--scan=0:1:0.1"},
+       2,
+       "eb-com-q: --scan=0:1:0.1: the range starts at 0: a mass ratio is greater than 0 (see eb-com-q --help)\n"},
+      {{"--scan=0.1:2:0.000001"},
+       2,
+       "eb-com-q: --scan=0.1:2:0.000001: the range holds more than a million values (see eb-com-q --help)\n"},
+      {{"--scan=-1:1:0.1"},
+       2,
+       "eb-com-q: --scan=-1:1:0.1: the range is not FROM:TO:STEP, three decimal numbers such as 0.80:1.00:0.01 "
+       "(see eb-com-q --help)\n"},
+      {{"--scan-table="}, 2, "eb-com-q: --scan-table= needs a file name (see eb-com-q --help)\n"},
+      {{"missing.txt"}, 1, "eb-com-q: missing.txt: No such file or directory\n"},
+      {{"--scan-table=in.txt", "in.txt"}, 1, "eb-com-q: the scan table in.txt is the input: not written over\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory directory;
+    write_file(directory.file("in.txt"), orbit_lines(10, false));
+    const RunResult result = run_q(directory, c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments[0];
+    EXPECT_EQ(result.errors, c.error);
+    EXPECT_EQ(result.transcript, "");
+    EXPECT_EQ(read_file(directory.file("in.txt")), orbit_lines(10, false));
+  }
+}
+
+TEST(ToolMassRatio, AMillionLinesFitInOneRun) {
+  ScratchDirectory directory;
+  write_file(directory.file("big.txt"), orbit_lines(1000000, false));
+  const RunResult result = run_q(directory, {"--format=tsv", "--scan=0.8:0.8:1", "big.txt"});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const auto values = tsv_fields(result.transcript.substr(result.transcript.find('\n') + 1));
+  EXPECT_EQ(values[0], "1000000");
+  EXPECT_LT(std::fabs(std::stod(values[1]) - 0.8), 3 * std::stod(values[2]));
+}
+
+}  // namespace
