@@ -6,12 +6,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "eb-com-q/mass_ratio_answer.hpp"
 #include "eb-com-q/mass_ratio_options.hpp"
+#include "numbers/fixed_point.hpp"
 #include "shared/error_lines.hpp"
+#include "shared/standard_output.hpp"
 
 namespace {
 
@@ -47,7 +50,7 @@ int write_whole(const std::string& name, const std::string& text) {
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
-  int error = done == text.size() ? 0 : errno != 0 ? errno : EIO;
+  int error = done == text.size() ? 0 : failure_errno();
   // mkstemp makes it for its owner alone; a table is for anyone to read.
   if (error == 0 && fchmod(fd, 0644) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
@@ -75,16 +78,49 @@ const char* failure_text(MassRatioFailure failure) {
   return "";
 }
 
-void tell_left_out(const VelocityPoints& read) {
-  for (const LeftOutLine& line : read.first_left_out) {
-    write_error_line(stderr, {"line ", std::to_string(line.line), ": ", line.reason, ", left out"});
+void tell_left_out(const VelocityPoints& observations) {
+  for (const LeftOutLine& line : observations.first_left_out) {
+    write_error_line(stderr, {"line ", IntegerText(line.line), ": ", line.reason, ", left out"});
   }
-  const long long rest = read.left_out_count - static_cast<long long>(read.first_left_out.size());
-  if (rest > 0) write_error_line(stderr, {std::to_string(rest), " more lines left out"});
+  const long long rest = observations.left_out_count - static_cast<long long>(observations.first_left_out.size());
+  if (rest > 0) write_error_line(stderr, {IntegerText(rest), " more lines left out"});
 }
 
-bool write_standard_output(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+void tell_failure(const std::string& input_name, MassRatioFailure failure, std::size_t point_count) {
+  if (failure == MassRatioFailure::too_few_points) {
+    write_error_line(stderr, {input_name, ": ", IntegerText(point_count), point_count == 1 ? " point" : " points",
+                              failure_text(failure)});
+  } else {
+    write_error_line(stderr, {input_name, failure_text(failure)});
+  }
+}
+
+// A table asked for, written once its text is known; never the input.
+struct OutputTable {
+  const char* what;
+  const std::string& name;
+};
+
+bool is_the_input(const OutputTable& table, const struct stat& input_status) {
+  struct stat status {};
+  return !table.name.empty() && stat(table.name.c_str(), &status) == 0 && status.st_dev == input_status.st_dev &&
+         status.st_ino == input_status.st_ino;
+}
+
+bool write_table(const OutputTable& table, const std::string& text) {
+  if (table.name.empty()) return true;
+  if (const int error = write_whole(table.name, text); error != 0) {
+    report_system_error(table.name, error);
+    return false;
+  }
+  return true;
+}
+
+std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityPoint> points) {
+  std::vector<ScanRow> rows;
+  rows.reserve(static_cast<std::size_t>(scan.count()));
+  for (std::int64_t i = 0; i < scan.count(); ++i) rows.push_back(scan_ratio(ratio_of_text(scan.text(i)), points));
+  return rows;
 }
 
 }  // namespace
@@ -101,49 +137,40 @@ int main(int argc, char** argv) {
     report_system_error(input_name, error);
     return 1;
   }
-  struct stat table_status {};
-  if (!options.scan_table.empty() && stat(options.scan_table.c_str(), &table_status) == 0 &&
-      table_status.st_dev == input_status.st_dev && table_status.st_ino == input_status.st_ino) {
-    write_error_line(stderr, {"the scan table ", options.scan_table, " is the input: not written over"});
-    return 1;
-  }
-
-  const VelocityPoints read = read_velocity_points(text);
-  tell_left_out(read);
-  const MassRatioResult result = fit_mass_ratio(read.points, read.layout == PointLayout::velocities_with_errors);
-  if (result.failure != MassRatioFailure::none) {
-    const std::string count =
-        result.failure == MassRatioFailure::too_few_points
-            ? ": " + std::to_string(read.points.size()) + (read.points.size() == 1 ? " point" : " points")
-            : "";
-    write_error_line(stderr, {input_name, count, failure_text(result.failure)});
-    return 1;
-  }
-
-  MassRatioAnswer answer{
-      input_name,
-      &read,
-      result.fit,
-      options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error),
-      {}};
-  // The scan costs a formula for every point and ratio: only where it is
-  // shown, in the answer for a person or in the scan's table.
-  std::vector<ScanRow> rows;
-  if (!options.tab_separated || !options.scan_table.empty()) {
-    rows.reserve(static_cast<std::size_t>(answer.scan.count()));
-    for (std::int64_t i = 0; i < answer.scan.count(); ++i) {
-      rows.push_back(scan_ratio(ratio_of_text(answer.scan.text(i)), read.points));
-    }
-  }
-  answer.scan_rows = rows;
-  if (!options.scan_table.empty()) {
-    if (const int error = write_whole(options.scan_table, scan_table(answer.scan, rows)); error != 0) {
-      report_system_error(options.scan_table, error);
+  const OutputTable scan_table_file{"the scan table", options.scan_table};
+  const OutputTable points_table_file{"the points table", options.points_table};
+  for (const OutputTable& table : {scan_table_file, points_table_file}) {
+    if (is_the_input(table, input_status)) {
+      write_error_line(stderr, {table.what, " ", table.name, " is the input: not written over"});
       return 1;
     }
   }
-  if (!write_standard_output(options.tab_separated ? answer_for_a_script(answer) : answer_for_a_person(answer))) {
-    report_system_error("standard output", errno != 0 ? errno : EIO);
+
+  const VelocityPoints observations = read_velocity_points(text);
+  tell_left_out(observations);
+  const MassRatioResult result =
+      fit_mass_ratio(observations.points, observations.layout == PointLayout::velocities_with_errors);
+  const bool fitted = result.failure == MassRatioFailure::none;
+  // The points and a scan the user chose need no fit: they are written
+  // whether or not there is one.
+  if (!write_table(points_table_file, points_table(observations, fitted ? &result.fit : nullptr))) return 1;
+  if (options.scan_given || fitted) {
+    const RatioRange scan =
+        options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error);
+    // The scan costs a formula for every point and ratio: only where asked.
+    if (!options.scan_table.empty() &&
+        !write_table(scan_table_file, scan_table(scan, scan_rows(scan, observations.points)))) {
+      return 1;
+    }
+  }
+  if (!fitted) {
+    tell_failure(input_name, result.failure, observations.points.size());
+    return 1;
+  }
+
+  const MassRatioAnswer answer{input_name, &observations, result.fit};
+  if (!write_standard_output({options.tab_separated ? answer_for_a_script(answer) : answer_for_a_person(answer)})) {
+    report_system_error("standard output", failure_errno());
     return 1;
   }
   return 0;

@@ -19,22 +19,60 @@ std::string fixed(double value, int decimals) {
   return {text, formatters[decimals](text, value)};
 }
 
-std::string lf(double value) { return fixed(value, 6); }
+std::string lf(double value) { return fixed(value, max_fixed_precision); }
 
-std::string whole(long long n) {
-  char text[20];
-  return {text, format_integer(text, static_cast<std::uint64_t>(n))};
+std::string whole(long long n) { return std::string(IntegerText(n).view()); }
+
+// How the file was read, and so how the points weigh.
+std::string heading(const MassRatioAnswer& answer, bool errors_given) {
+  return "Mass ratio from " + answer.input + ": " + whole(static_cast<long long>(answer.fit.count)) + " of " +
+         whole(answer.observations->line_count) + " lines" +
+         (errors_given ? ", each abscissa v1 error1 v2 error2\n(the points weigh as their errors say)\n"
+                       : ", each abscissa v1 v2\n(no errors given: the points weigh the same, and their scatter "
+                         "about the\nline gives the errors)\n");
 }
 
-// A value and its error, each to the error's second significant digit.
-std::string with_error(double value, double error) {
-  const int decimals = std::min(decimals_for_error(error) + 1, 6);
-  return fixed(value, decimals) + " +/- " + fixed(error, decimals);
+std::string fit_lines(const MassRatioFit& fit, bool errors_given) {
+  std::string text = "\n  q = M2/M1            " + with_error(fit.mass_ratio, fit.mass_ratio_error) +
+                     "\n  gamma                " + with_error(fit.gamma, fit.gamma_error) +
+                     "\n  reduced chi-square   " +
+                     fixed(fit.reduced_chi_square, std::min(decimals_for_error(fit.reduced_chi_square) + 1, 6));
+  if (!errors_given) {
+    text += " (the scatter's variance)";
+  } else if (const ScatterVerdict verdict = scatter_against_errors(fit); verdict != ScatterVerdict::as_promised) {
+    text += verdict == ScatterVerdict::more_than_promised
+                ? " (more scatter than the errors promise: are they too small, or some lines off?)"
+                : " (less scatter than the errors promise: are they too large?)";
+  }
+  text += std::string("\n  lines more than ") + outlier_limit_text + " standard deviations off the line: ";
+  if (fit.outlying_lines.empty()) text += "none";
+  constexpr std::size_t max_listed = 20;
+  for (std::size_t i = 0; i < fit.outlying_lines.size() && i < max_listed; ++i) {
+    if (i != 0) text += ", ";
+    text += whole(fit.outlying_lines[i]);
+  }
+  if (fit.outlying_lines.size() > max_listed) {
+    text += " and " + whole(static_cast<long long>(fit.outlying_lines.size() - max_listed)) + " more";
+  }
+  return text + "\n";
 }
 
-std::string spread_at(double ratio, std::span<const VelocityPoint> points) {
-  const ScanRow row = scan_ratio(ratio, points);
-  return lf(row.v_max - row.v_min);
+// V max - V min as eb-com's summary would show it, at eb-com's ratio and at
+// the fitted one: the figures a user holds against eb-com's own.
+std::string spread_lines(std::span<const VelocityPoint> points, const std::string& build_ratio) {
+  const auto spread_at = [&](double ratio) {
+    const ScanRow row = scan_ratio(ratio, points);
+    return lf(row.v_max - row.v_min);
+  };
+  return "\n  V max - V min        " + spread_at(mass_ratio) + " at q = " + std::string(mass_ratio_text) +
+         ", eb-com's\n                       " + spread_at(ratio_of_text(build_ratio)) + " at q = " + build_ratio +
+         ", the fitted q's\n";
+}
+
+std::string build_command(const std::string& build_ratio) {
+  const std::string build = "build/q" + build_ratio;
+  return "\neb-com for the fitted q, in eb-com's source folder:\n  cmake -S . -B " + build +
+         " -DEB_COM_MASS_RATIO=" + build_ratio + " -DEB_COM_TESTS=OFF && cmake --build " + build + "\n";
 }
 
 }  // namespace
@@ -49,63 +87,20 @@ int decimals_for_error(double error) {
   return decimals;
 }
 
-std::string answer_for_a_person(const MassRatioAnswer& answer) {
-  const VelocityPoints& read = *answer.read;
-  const MassRatioFit& fit = answer.fit;
-  const bool errors_given = read.layout == PointLayout::velocities_with_errors;
-  std::string text = "Mass ratio from " + answer.input + ": " + whole(static_cast<long long>(fit.count)) + " of " +
-                     whole(read.line_count) + " lines";
-  text += errors_given ? ", each abscissa v1 error1 v2 error2\n(the points weigh as their errors say)\n"
-                       : ", each abscissa v1 v2\n(no errors given: the points weigh the same, and their scatter "
-                         "about the\nline gives the errors)\n";
-  text += "\n  q = M2/M1            " + with_error(fit.mass_ratio, fit.mass_ratio_error);
-  text += "\n  gamma                " + with_error(fit.gamma, fit.gamma_error);
-  text += "\n  reduced chi-square   " +
-          fixed(fit.reduced_chi_square, std::min(decimals_for_error(fit.reduced_chi_square) + 1, 6));
-  if (!errors_given) {
-    text += " (the scatter's variance)";
-  } else {
-    // Beyond three of its own standard deviations, sqrt(2 / (n - 2)), the
-    // scatter is not what the errors promise.
-    const double spread = 3 * std::sqrt(2 / static_cast<double>(fit.count - 2));
-    if (fit.reduced_chi_square > 1 + spread) {
-      text += " (more scatter than the errors promise: are they too small, or some lines off?)";
-    } else if (fit.reduced_chi_square < 1 - spread) {
-      text += " (less scatter than the errors promise: are they too large?)";
-    }
-  }
-  text += "\n  lines more than 3 standard deviations off the line: ";
-  if (fit.outlying_lines.empty()) text += "none";
-  constexpr std::size_t max_listed = 20;
-  for (std::size_t i = 0; i < fit.outlying_lines.size() && i < max_listed; ++i) {
-    if (i != 0) text += ", ";
-    text += whole(fit.outlying_lines[i]);
-  }
-  if (fit.outlying_lines.size() > max_listed) {
-    text += " and " + whole(static_cast<long long>(fit.outlying_lines.size() - max_listed)) + " more";
-  }
+std::string with_error(double value, double error) {
+  const int decimals = std::min(decimals_for_error(error) + 1, 6);
+  return fixed(value, decimals) + " +/- " + fixed(error, decimals);
+}
 
-  // The fitted ratio to as many decimals as its error justifies: the one
-  // to build eb-com for.
-  const int build_decimals = std::max(decimals_for_error(fit.mass_ratio_error), 2);
-  const std::string build_ratio = fixed(fit.mass_ratio, build_decimals);
-  const std::span<const VelocityPoint> points = read.points;
-  text += "\n\n  V max - V min        " + spread_at(mass_ratio, points) + " at q = " + std::string(mass_ratio_text) +
-          ", eb-com's\n                       " + spread_at(ratio_of_text(build_ratio), points) +
-          " at q = " + build_ratio + ", the fitted q's\n";
-  const RatioRange& scan = answer.scan;
-  std::int64_t least = 0;
-  double least_spread = INFINITY;
-  for (std::int64_t i = 0; i < scan.count(); ++i) {
-    const ScanRow& row = answer.scan_rows[static_cast<std::size_t>(i)];
-    if (row.v_max - row.v_min < least_spread) least_spread = row.v_max - row.v_min, least = i;
-  }
-  text += "                       " + lf(least_spread) + " at q = " + scan.text(least) + ", the least from " +
-          scan.text(0) + " to " + scan.text(scan.count() - 1) + "\n";
-  const std::string build = "build/q" + build_ratio;
-  text += "\neb-com for the fitted q, in eb-com's source folder:\n  cmake -S . -B " + build +
-          " -DEB_COM_MASS_RATIO=" + build_ratio + " -DEB_COM_TESTS=OFF && cmake --build " + build + "\n";
-  return text;
+std::string ratio_to_build(const MassRatioFit& fit) {
+  return fixed(fit.mass_ratio, std::max(decimals_for_error(fit.mass_ratio_error), 2));
+}
+
+std::string answer_for_a_person(const MassRatioAnswer& answer) {
+  const bool errors_given = answer.observations->layout == PointLayout::velocities_with_errors;
+  const std::string build_ratio = ratio_to_build(answer.fit);
+  return heading(answer, errors_given) + fit_lines(answer.fit, errors_given) +
+         spread_lines(answer.observations->points, build_ratio) + build_command(build_ratio);
 }
 
 std::string answer_for_a_script(const MassRatioAnswer& answer) {
@@ -115,9 +110,10 @@ std::string answer_for_a_script(const MassRatioAnswer& answer) {
     if (!outlying.empty()) outlying += ',';
     outlying += whole(line);
   }
-  return "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n" +
+  return "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\n" +
          whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) + "\t" +
-         lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying + "\n";
+         lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying + "\t" +
+         with_error(fit.mass_ratio, fit.mass_ratio_error) + "\t" + with_error(fit.gamma, fit.gamma_error) + "\n";
 }
 
 std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
@@ -126,6 +122,25 @@ std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
     const ScanRow& row = rows[static_cast<std::size_t>(i)];
     table += scan.text(i) + "\t" + lf(row.v_max) + "\t" + lf(row.v_min) + "\t" + lf(row.v_max - row.v_min) + "\t" +
              lf(row.mean) + "\t" + lf(row.deviation) + "\n";
+  }
+  return table;
+}
+
+std::string points_table(const VelocityPoints& observations, const MassRatioFit* fit) {
+  const bool errors_given = observations.layout == PointLayout::velocities_with_errors;
+  std::string table = "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\n";
+  for (std::size_t i = 0; i < observations.points.size(); ++i) {
+    const VelocityPoint& p = observations.points[i];
+    table += whole(p.line) + "\t" + lf(p.abscissa) + "\t" + lf(p.velocity1) + "\t" + lf(p.velocity2) + "\t";
+    table += errors_given ? lf(p.error1) + "\t" + lf(p.error2) + "\t" : std::string("\t\t");
+    table += lf(centre_of_mass_velocity(p.velocity1, p.velocity2)) + "\t";
+    if (fit != nullptr) {
+      const double residual = fit->residuals[i];
+      table += lf(residual) + (is_outlying(residual) ? "\t1" : "\t0");
+    } else {
+      table += "\t";
+    }
+    table += "\n";
   }
   return table;
 }

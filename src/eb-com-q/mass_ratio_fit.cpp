@@ -27,6 +27,13 @@ MassRatioFailure failure_of(LineFitFailure failure) {
 
 }  // namespace
 
+ScatterVerdict scatter_against_errors(const MassRatioFit& fit) {
+  const double spread = 3 * std::sqrt(2 / static_cast<double>(fit.count - 2));
+  if (fit.reduced_chi_square > 1 + spread) return ScatterVerdict::more_than_promised;
+  if (fit.reduced_chi_square < 1 - spread) return ScatterVerdict::less_than_promised;
+  return ScatterVerdict::as_promised;
+}
+
 MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool errors_given) {
   std::vector<LinePoint> line_points;
   line_points.reserve(points.size());
@@ -43,24 +50,26 @@ MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool error
   // Without errors the scatter about the line is their measure.
   const double variance_scale = errors_given ? 1 : fit.reduced_chi_square();
   const double deviation_scale = std::sqrt(variance_scale);
-  MassRatioFit& q = result.fit;
-  q.count = fit.count;
-  q.reduced_chi_square = fit.reduced_chi_square();
-  q.mass_ratio = -fit.slope;
-  q.mass_ratio_error = fit.slope_error * deviation_scale;
-  // gamma = intercept / (1 - slope); its variance from those of intercept
-  // and slope and their covariance, to first order.
-  const double weight_sum = 1 - fit.slope;
-  q.gamma = fit.intercept / weight_sum;
-  const double by_intercept = 1 / weight_sum;
-  const double by_slope = fit.intercept / (weight_sum * weight_sum);
+  MassRatioFit& fitted = result.fit;
+  fitted.count = fit.count;
+  fitted.reduced_chi_square = fit.reduced_chi_square();
+  fitted.mass_ratio = -fit.slope;
+  fitted.mass_ratio_error = fit.slope_error * deviation_scale;
+  // gamma = intercept / (1 + q); its variance from those of intercept and
+  // slope and their covariance, to first order.
+  const double one_plus_q = 1 - fit.slope;
+  fitted.gamma = fit.intercept / one_plus_q;
+  const double by_intercept = 1 / one_plus_q;
+  const double by_slope = fit.intercept / (one_plus_q * one_plus_q);
   const double gamma_variance = by_intercept * by_intercept * fit.intercept_error * fit.intercept_error +
                                 by_slope * by_slope * fit.slope_error * fit.slope_error +
                                 2 * by_intercept * by_slope * fit.covariance;
-  q.gamma_error = std::sqrt(std::fmax(gamma_variance, 0) * variance_scale);
+  fitted.gamma_error = std::sqrt(std::fmax(gamma_variance, 0) * variance_scale);
+  fitted.residuals.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const double off = std::fabs(fit.normalized_residual(line_points[i])) / deviation_scale;
-    if (off > MassRatioFit::outlier_limit) q.outlying_lines.push_back(points[i].line);
+    const double residual = fit.normalized_residual(line_points[i]) / deviation_scale;
+    fitted.residuals.push_back(residual);
+    if (is_outlying(residual)) fitted.outlying_lines.push_back(points[i].line);
   }
   return result;
 }

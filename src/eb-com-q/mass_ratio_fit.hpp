@@ -3,12 +3,21 @@
 // against v2, fitted with the errors of both velocities.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <vector>
 
 #include "eb-com-q/velocity_points.hpp"
 
 namespace eb_com {
+
+// Lines further off the line than this many standard deviations are
+// named: for a Gaussian scatter, one point in 370.
+inline constexpr int outlier_limit = 3;
+// The limit as the texts say it.
+inline constexpr char outlier_limit_text[] = {'0' + outlier_limit, '\0'};
+static_assert(outlier_limit > 0 && outlier_limit < 10);
+inline bool is_outlying(double residual) noexcept { return std::fabs(residual) > outlier_limit; }
 
 struct MassRatioFit {
   double mass_ratio = 0;  // q = M2 / M1, minus the slope
@@ -17,11 +26,20 @@ struct MassRatioFit {
   double gamma_error = 0;
   double reduced_chi_square = 0;
   std::size_t count = 0;
+  // Each point's distance from the line in standard deviations, signed as
+  // v1 lies above or below it, in the order of the points.
+  std::vector<double> residuals;
   // The lines of the points more than outlier_limit standard deviations off
   // the line.
   std::vector<long long> outlying_lines;
-  static constexpr double outlier_limit = 3;
 };
+
+// Whether the scatter about the line is what the errors promise, as the
+// reduced chi-square tells within three of its own standard deviations,
+// sqrt(2 / (n - 2)). Only where the file gives errors: without, the scatter
+// is their measure.
+enum class ScatterVerdict { as_promised, more_than_promised, less_than_promised };
+ScatterVerdict scatter_against_errors(const MassRatioFit& fit);
 
 enum class MassRatioFailure {
   none,

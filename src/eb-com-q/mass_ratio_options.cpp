@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "eb-com-q/mass_ratio_fit.hpp"
 #include "shared/centre_of_mass.hpp"
 #include "shared/data_file_names.hpp"
 #include "shared/error_lines.hpp"
@@ -25,7 +26,9 @@ constexpr std::string_view help_pieces[] = {
     "standard error.\n"
     "\n"
     "It prints q and gamma with their standard errors, the reduced chi-square,\n"
-    "the lines more than 3 standard deviations off the line, V max - V min at\n"
+    "the lines more than ",
+    outlier_limit_text,
+    " standard deviations off the line, V max - V min at\n"
     "eb-com's mass ratio (",
     mass_ratio_text,
     ") and at the fitted one, and the command that builds\n"
@@ -33,12 +36,17 @@ constexpr std::string_view help_pieces[] = {
     "\n"
     "  --format=tsv         a header line and one line of tab-separated values:\n"
     "                       n, q, q_error, gamma, gamma_error, reduced_chi2,\n"
-    "                       outlying_lines\n"
+    "                       outlying_lines, q_as_shown, gamma_as_shown\n"
     "  --scan=FROM:TO:STEP  the mass ratios to compute vcm for (decimals; by\n"
     "                       default some forty around the fitted q)\n"
     "  --scan-table=FILE    write the scan to FILE: for each q, V max, V min,\n"
     "                       their difference, the mean and the standard\n"
     "                       deviation of vcm\n"
+    "  --points=FILE        write the points read to FILE: for each, its line,\n"
+    "                       abscissa, v1, v2, their errors, vcm at eb-com's\n"
+    "                       mass ratio, the residual in standard deviations and\n"
+    "                       whether it is outlying (written even where no line\n"
+    "                       can be fitted)\n"
     "  --help               print this and exit\n"
     "  --version            print the version and eb-com's mass ratio, and exit\n"
     "\n"
@@ -76,6 +84,9 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
     } else if (argument.starts_with("--scan-table=")) {
       if (argument.size() == 13) return refuse({"--scan-table= needs a file name"});
       options.scan_table = argument.substr(13);
+    } else if (argument.starts_with("--points=")) {
+      if (argument.size() == 9) return refuse({"--points= needs a file name"});
+      options.points_table = argument.substr(9);
     } else if (argument.size() > 1 && argument[0] == '-') {
       return refuse({"unknown option '", argument, "'"});
     } else if (input_named) {

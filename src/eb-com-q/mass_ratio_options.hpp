@@ -13,7 +13,8 @@ struct MassRatioOptions {
   bool tab_separated = false;
   bool scan_given = false;
   RatioRange scan;
-  std::string scan_table;  // empty: none written
+  std::string scan_table;    // empty: none written
+  std::string points_table;  // empty: none written
 };
 
 // -1 where the arguments ask for the fit, filling options. Otherwise the

@@ -36,11 +36,6 @@ LineNumbers scan_line(const char* p, const char* last) {
   return numbers;
 }
 
-std::string count_text(int count) {
-  char digits[20];
-  return {digits, format_integer(digits, static_cast<std::uint64_t>(count))};
-}
-
 // Why a line gives no point, or an empty text where it gives one.
 std::string problem_of(const LineNumbers& numbers, PointLayout layout) {
   if (numbers.stopped_at == ',') return "a comma, which is no separator";
@@ -50,7 +45,8 @@ std::string problem_of(const LineNumbers& numbers, PointLayout layout) {
   if (numbers.count == 0) return "a blank line";
   const int expected = layout == PointLayout::velocities ? 3 : layout == PointLayout::velocities_with_errors ? 5 : 0;
   if (numbers.count != expected) {
-    const std::string counted = count_text(numbers.count) + (numbers.count == 1 ? " number" : " numbers");
+    const std::string counted =
+        std::string(IntegerText(numbers.count).view()) + (numbers.count == 1 ? " number" : " numbers");
     if (expected == 3) return counted + " where the file's lines hold 3 (abscissa v1 v2)";
     if (expected == 5) return counted + " where the file's lines hold 5 (abscissa v1 error1 v2 error2)";
     return counted + " where a line holds 3 (abscissa v1 v2) or 5 (abscissa v1 error1 v2 error2)";
@@ -65,35 +61,35 @@ std::string problem_of(const LineNumbers& numbers, PointLayout layout) {
 }  // namespace
 
 VelocityPoints read_velocity_points(std::string_view text) {
-  VelocityPoints read;
+  VelocityPoints observations;
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end) {
     const char* line_end = p;
     while (line_end != end && *line_end != '\n') ++line_end;
-    const long long line = ++read.line_count;
+    const long long line = ++observations.line_count;
     const LineNumbers numbers = scan_line(p, line_end);
     p = line_end == end ? end : line_end + 1;
-    if (read.layout == PointLayout::undecided && numbers.stopped_at == 0) {
-      if (numbers.count == 3) read.layout = PointLayout::velocities;
-      if (numbers.count == 5) read.layout = PointLayout::velocities_with_errors;
+    if (observations.layout == PointLayout::undecided && numbers.stopped_at == 0) {
+      if (numbers.count == 3) observations.layout = PointLayout::velocities;
+      if (numbers.count == 5) observations.layout = PointLayout::velocities_with_errors;
     }
-    std::string problem = problem_of(numbers, read.layout);
+    std::string problem = problem_of(numbers, observations.layout);
     if (!problem.empty()) {
-      ++read.left_out_count;
-      if (read.first_left_out.size() < VelocityPoints::max_reasons) {
-        read.first_left_out.push_back({line, std::move(problem)});
+      ++observations.left_out_count;
+      if (observations.first_left_out.size() < VelocityPoints::max_reasons) {
+        observations.first_left_out.push_back({line, std::move(problem)});
       }
       continue;
     }
     const double* v = numbers.values;
-    if (read.layout == PointLayout::velocities) {
-      read.points.push_back({line, v[1], v[2], 1, 1});
+    if (observations.layout == PointLayout::velocities) {
+      observations.points.push_back({line, v[0], v[1], v[2], 1, 1});
     } else {
-      read.points.push_back({line, v[1], v[3], v[2], v[4]});
+      observations.points.push_back({line, v[0], v[1], v[3], v[2], v[4]});
     }
   }
-  return read;
+  return observations;
 }
 
 }  // namespace eb_com

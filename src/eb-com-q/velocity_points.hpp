@@ -16,6 +16,7 @@ enum class PointLayout { undecided, velocities, velocities_with_errors };
 
 struct VelocityPoint {
   long long line;  // counted from 1
+  double abscissa;
   double velocity1;
   double velocity2;
   double error1;  // 1 where the file gives no errors

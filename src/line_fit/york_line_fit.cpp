@@ -130,8 +130,9 @@ LineFitResult fit_line(std::span<const LinePoint> input) {
     result.failure = LineFitFailure::x_constant;
     return result;
   }
-  // Each step moves the slope by less as it nears the solution; the scaled
-  // points put the slope's last bits near 1e-16, so a step of 1e-14 is settled.
+  // Each step moves the slope by less as it nears the solution: settled when
+  // a step is below 1e-14 of the slope, some fifty units in its last place,
+  // whatever the slope's size.
   int iteration = 0;
   for (;; ++iteration) {
     const double next = next_slope(points, slope);

@@ -69,10 +69,15 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
   ASSERT_EQ(tsv.status, 0);
   const std::size_t newline = tsv.transcript.find('\n');
-  ASSERT_EQ(tsv.transcript.substr(0, newline + 1), "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\n");
+  ASSERT_EQ(tsv.transcript.substr(0, newline + 1),
+            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\n");
   const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
-  ASSERT_EQ(values.size(), 6u);  // the last, the outlying lines, empty
+  ASSERT_EQ(values.size(), 9u);
   EXPECT_EQ(values[0], "40");
+  EXPECT_EQ(values[6], "");  // no outlying line
+  // What a script or the page shows is what a person reads.
+  EXPECT_NE(text.transcript.find("q = M2/M1            " + values[7] + "\n"), std::string::npos) << values[7];
+  EXPECT_NE(text.transcript.find("gamma                " + values[8] + "\n"), std::string::npos) << values[8];
   // The sample was made for q = 0.91 and gamma = -12.3.
   EXPECT_LT(std::fabs(std::stod(values[1]) - 0.91), 3 * std::stod(values[2]));
   EXPECT_LT(std::fabs(std::stod(values[3]) + 12.3), 3 * std::stod(values[4]));
@@ -133,8 +138,45 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
   EXPECT_NE(result.transcript.find("60 of 62 lines, each abscissa v1 error1 v2 error2"), std::string::npos);
   EXPECT_NE(result.transcript.find("off the line: 31\n"), std::string::npos) << result.transcript;
   EXPECT_NE(result.transcript.find("(more scatter than the errors promise"), std::string::npos);
-  const RunResult tsv = run_q(directory, {"--format=tsv", "star.txt"});
-  EXPECT_TRUE(tsv.transcript.ends_with("\t31\n")) << tsv.transcript;
+  const RunResult tsv = run_q(directory, {"--format=tsv", "--points=points.tsv", "star.txt"});
+  EXPECT_NE(tsv.transcript.find("\t31\t"), std::string::npos) << tsv.transcript;
+
+  // The points as read, each with its residual: the line left out is not
+  // among them, and the outlying one is marked.
+  std::istringstream points(read_file(directory.file("points.tsv")));
+  std::string line;
+  std::getline(points, line);
+  EXPECT_EQ(line, "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying");
+  int rows = 0;
+  while (std::getline(points, line)) {
+    const auto fields = tsv_fields(line);
+    ASSERT_EQ(fields.size(), 9u) << line;
+    ++rows;
+    EXPECT_EQ(fields[0], std::to_string(rows + 1));
+    EXPECT_EQ(fields[4], "1.000000");
+    EXPECT_EQ(fields[8], fields[0] == "31" ? "1" : "0") << line;
+    EXPECT_EQ(std::fabs(std::stod(fields[7])) > 3, fields[0] == "31") << line;
+  }
+  EXPECT_EQ(rows, 60);
+  EXPECT_NE(
+      read_file(directory.file("points.tsv")).find("\n31\t2460011.100000\t44.000000\t-20.000000\t1.000000\t1.000000\t"),
+      std::string::npos);
+
+  // Where no line can be fitted the points are still written, without
+  // residuals, for whatever draws them.
+  write_file(directory.file("two.txt"), "1 10 -20\n2 -20 10\n");
+  const RunResult two = run_q(directory, {"--points=points.tsv", "two.txt"});
+  EXPECT_EQ(two.status, 1);
+  // vcm at eb-com's ratio, as eb-com prints it with six decimals.
+  const auto vcm = [](double v1, double v2) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%f", eb_com::centre_of_mass_velocity(v1, v2));
+    return std::string(text);
+  };
+  EXPECT_EQ(read_file(directory.file("points.tsv")),
+            "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\n"
+            "1\t1.000000\t10.000000\t-20.000000\t\t\t" +
+                vcm(10, -20) + "\t\t\n2\t2.000000\t-20.000000\t10.000000\t\t\t" + vcm(-20, 10) + "\t\t\n");
 }
 
 // Velocities and errors near the largest doubles fit as the same orbit

@@ -32,7 +32,7 @@ Orbit synthetic_orbit(std::mt19937_64& random, bool errors_given) {
     const double phase = 2 * M_PI * uniform(random);
     const double error1 = errors_given ? 0.3 + 3 * uniform(random) : common_error;
     const double error2 = errors_given ? 0.3 + 3 * uniform(random) : common_error;
-    orbit.points.push_back({i + 1, orbit.gamma + k1 * std::sin(phase) + error1 * gauss(random),
+    orbit.points.push_back({i + 1, phase, orbit.gamma + k1 * std::sin(phase) + error1 * gauss(random),
                             orbit.gamma - k2 * std::sin(phase) + error2 * gauss(random), errors_given ? error1 : 1,
                             errors_given ? error2 : 1});
   }
