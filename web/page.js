@@ -1,11 +1,12 @@
 // The page: a file in, eb-com run on it as it runs on a computer, then its
-// table to download, its transcript and warnings, the picture of what it
-// read and wrote, and eb-com-q's fit of the mass ratio. Everything stays in
-// the browser.
+// table to download, its transcript and warnings, eb-com-q's fit of the mass
+// ratio, and the picture of the points eb-com-q read: the page reads no
+// observation itself. Everything stays in the browser.
 'use strict';
 
 const inputName = 'ZYKWo_HJX12_RV12.txt';
 const tableName = 'RV_HJX12_COM-EB_itter00.dat';
+const pointsName = 'points.tsv';
 const svgSpace = 'http://www.w3.org/2000/svg';
 const $ = (id) => document.getElementById(id);
 
@@ -31,6 +32,8 @@ let buildRatio = NaN;
 let tableUrl = null;
 
 async function start() {
+  $('download').download = tableName;
+  $('download').textContent = 'Download the table ' + tableName;
   try {
     const version = await run('eb-com', {}, ['--version']);
     const said = version.stdout.trim();
@@ -43,22 +46,31 @@ async function start() {
   }
 }
 
+// Every result of the file before: nothing of it may stand beside the next.
+function clearResult() {
+  $('result').hidden = true;
+  if (tableUrl) URL.revokeObjectURL(tableUrl);
+  tableUrl = null;
+  $('download').removeAttribute('href');
+  $('table-size').textContent = '';
+  for (const id of ['transcript', 'warnings', 'fit-answer', 'panels']) $(id).replaceChildren();
+}
+
 async function convert(bytes, name) {
   const started = performance.now();
+  clearResult();
   $('status').textContent = 'Converting ' + name + '…';
   const converted = await run('eb-com', {[inputName]: bytes}, []);
   const table = converted.written[tableName] ?? new Uint8Array();
-  if (tableUrl) URL.revokeObjectURL(tableUrl);
   tableUrl = URL.createObjectURL(new Blob([table], {type: 'text/plain'}));
   $('download').href = tableUrl;
   $('table-size').textContent = '(' + table.length + ' bytes)';
   $('transcript').textContent = converted.stdout;
   $('warnings').textContent = converted.stderr.replace(/^eb-com: /gm, '') || 'None: every line was read whole.';
 
-  const drawn = pointsOf(new TextDecoder().decode(bytes), new TextDecoder().decode(table));
+  const fitted = await fit(bytes);
   const summary = summaryOf(converted.stdout);
-  const fitted = drawn.length >= 3 ? await fit(bytes) : null;
-  drawPanels(drawn, summary, fitted);
+  drawPanels(fitted.points, summary, fitted.fit);
   $('result').hidden = false;
   const milliseconds = Math.round(performance.now() - started);
   $('result').dataset.milliseconds = milliseconds;
@@ -66,71 +78,53 @@ async function convert(bytes, name) {
       converted.status + ' (' + milliseconds + ' ms).';
 }
 
-// The lines of the input that hold three decimal numbers and nothing else,
-// each with the vcm of its row: the lines eb-com read whole. A line of more
-// than 499 characters gives several rows, as eb-com cuts it into records of
-// 499, and no point.
-function pointsOf(input, table) {
-  const number = /^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/;
-  const rows = table.split('\n');
-  const lines = input.split('\n');
-  if (lines[lines.length - 1] === '') lines.pop();
-  const points = [];
-  let row = 0;
-  for (const line of lines) {
-    const fields = line.trim().split(/\s+/);
-    const vcm = (rows[row] ?? '').trim().split(/\s+/)[1];
-    row += Math.max(1, Math.floor((line.length + 499) / 499));
-    if (fields.length !== 3 || line.length > 498 || !fields.every((f) => number.test(f)) || !number.test(vcm ?? '')) {
-      continue;
-    }
-    points.push({abscissa: Number(fields[0]), v1: Number(fields[1]), v2: Number(fields[2]), vcm: Number(vcm)});
-  }
-  return points;
-}
-
 function summaryOf(transcript) {
   const value = (label) => Number(new RegExp('\\t ' + label + ' = (\\S+)').exec(transcript)?.[1]);
   return {count: value('liczba obserwacji'), vMax: value('V max'), vMin: value('V min')};
 }
 
-// A value and its error to the error's second significant digit.
-function withError(value, error) {
-  const decimals = error > 0 ? Math.min(6, Math.max(0, Math.ceil(-Math.log10(error)) + 1)) : 6;
-  return Number(value).toFixed(decimals) + ' ± ' + Number(error).toFixed(decimals);
+// The rows of a tab-separated table whose first line names its columns
+// (after a '#', if any), as objects by those names.
+function rowsOf(text) {
+  const lines = text.split('\n').filter((line) => line !== '');
+  const names = (lines.shift() ?? '').replace(/^# /, '').split('\t');
+  return lines.map((line) => {
+    const values = line.split('\t');
+    return Object.fromEntries(names.map((name, i) => [name, values[i]]));
+  });
 }
 
+// eb-com-q's reading of the file and its fit: the points it drew from the
+// lines, each with its residual, and q and gamma where a line could be
+// fitted. Every panel draws these points and no others.
 async function fit(bytes) {
-  const answer = await run('eb-com-q', {[inputName]: bytes}, ['--format=tsv']);
-  const lines = answer.stderr.replace(/^eb-com-q: /gm, '').trim();
-  if (answer.status !== 0) {
-    showFit(null, lines);
-    return null;
-  }
-  const [names, values] = answer.stdout.trim().split('\n').map((line) => line.split('\t'));
-  const result = Object.fromEntries(names.map((name, i) => [name, values[i]]));
-  showFit(result, lines);
-  return {q: Number(result.q), gamma: Number(result.gamma), said: withError(result.q, result.q_error)};
+  const answer = await run('eb-com-q', {[inputName]: bytes}, ['--format=tsv', '--points=' + pointsName]);
+  const points = rowsOf(new TextDecoder().decode(answer.written[pointsName] ?? new Uint8Array())).map((row) => ({
+    line: row.line, abscissa: Number(row.abscissa), v1: Number(row.v1), v2: Number(row.v2),
+    error1: row.error1 === '' ? null : Number(row.error1), error2: row.error2 === '' ? null : Number(row.error2),
+    vcm: Number(row.vcm), outlying: row.outlying === '1'}));
+  const said = answer.stderr.replace(/^eb-com-q: /gm, '').trim();
+  const result = answer.status === 0 ? rowsOf(answer.stdout)[0] : null;
+  showFit(result, said);
+  return {points, fit: result && {q: Number(result.q), gamma: Number(result.gamma), said: result.q_as_shown}};
 }
 
-function showFit(result, leftOut) {
+function showFit(result, said) {
   const answer = $('fit-answer');
-  answer.replaceChildren();
   const add = (tag, text) => answer.appendChild(Object.assign(document.createElement(tag), {textContent: text}));
   if (result) {
     const list = answer.appendChild(document.createElement('dl'));
     const outlying = result.outlying_lines ? result.outlying_lines.split(',').join(', ') : 'none';
-    for (const [term, value] of [['q = M2/M1', withError(result.q, result.q_error)],
-                                 ['γ (systemic velocity)', withError(result.gamma, result.gamma_error)],
+    for (const [term, value] of [['q = M2/M1', result.q_as_shown], ['γ (systemic velocity)', result.gamma_as_shown],
                                  ['reduced χ²', result.reduced_chi2], ['points', result.n],
-                                 ['lines more than 3 standard deviations off the line', outlying]]) {
+                                 ['outlying lines', outlying]]) {
       list.appendChild(Object.assign(document.createElement('dt'), {textContent: term}));
       list.appendChild(Object.assign(document.createElement('dd'), {textContent: value}));
     }
   } else {
     add('p', 'No mass ratio could be fitted:');
   }
-  if (leftOut) add('pre', leftOut);
+  if (said) add('pre', said);
 }
 
 // The least and largest of many values: spreading them into Math.min
@@ -208,6 +202,11 @@ function panel({id, title, xLabel, yLabel, series, lines = [], marks = [], yExtr
     svg.appendChild(svgElement('text', {x: left + 6, y: y(mark.y) + mark.offset, class: 'mark'}, mark.label));
   }
   for (const s of series) {
+    // Error bars, where a point has them, as one path under the points.
+    const bars = s.points.filter((p) => p[2] != null).map((p) =>
+      `M${x(p[0] - p[2]).toFixed(1)} ${y(p[1]).toFixed(1)}H${x(p[0] + p[2]).toFixed(1)}` +
+      `M${x(p[0]).toFixed(1)} ${y(p[1] - p[3]).toFixed(1)}V${y(p[1] + p[3]).toFixed(1)}`).join('');
+    if (bars) plot.appendChild(svgElement('path', {d: bars, stroke: s.color, class: 'bars'}));
     const d = s.points.map((p) => `M${x(p[0]).toFixed(1)} ${y(p[1]).toFixed(1)}h0`).join('');
     plot.appendChild(svgElement('path', {d, stroke: s.color, class: 'points', 'data-count': s.points.length,
                                          'data-series': s.label}));
@@ -227,24 +226,24 @@ function panel({id, title, xLabel, yLabel, series, lines = [], marks = [], yExtr
 
 function drawPanels(points, summary, fitted) {
   const panels = $('panels');
-  panels.replaceChildren();
   if (points.length === 0) {
     panels.appendChild(Object.assign(document.createElement('p'), {
-      textContent: 'No line holds three numbers separated by white space, so there is nothing to draw: ' +
-                   'the warnings say what eb-com read.'}));
+      textContent: 'No line holds an abscissa and both velocities, so there is nothing to draw: ' +
+                   'the warnings say what eb-com and eb-com-q read.'}));
     return;
   }
-  const [smallest] = extent(points.map((p) => p.abscissa));
+  const timed = points.filter((p) => Number.isFinite(p.abscissa));
+  const [smallest] = extent(timed.map((p) => p.abscissa));
   const offset = smallest >= 1000 ? Math.floor(smallest) : 0;
   const abscissaLabel = offset ? `abscissa − ${offset}` : 'abscissa';
   panels.appendChild(panel({
     id: 'velocities', title: 'Both velocities against the abscissa', xLabel: abscissaLabel, yLabel: 'radial velocity',
-    series: [{label: 'v1', color: '#d62728', points: points.map((p) => [p.abscissa - offset, p.v1])},
-             {label: 'v2', color: '#1f77b4', points: points.map((p) => [p.abscissa - offset, p.v2])}]}));
+    series: [{label: 'v1', color: '#d62728', points: timed.map((p) => [p.abscissa - offset, p.v1])},
+             {label: 'v2', color: '#1f77b4', points: timed.map((p) => [p.abscissa - offset, p.v2])}]}));
   const spread = (summary.vMax - summary.vMin) || 0.01;
   panels.appendChild(panel({
-    id: 'vcm', title: 'vcm on its own scale: is it flat?', xLabel: abscissaLabel, yLabel: 'vcm',
-    series: [{label: 'vcm', color: '#222222', points: points.map((p) => [p.abscissa - offset, p.vcm])}],
+    id: 'vcm', title: 'vcm on its own scale: is it flat?', xLabel: abscissaLabel, yLabel: `vcm at q = ${buildRatio}`,
+    series: [{label: 'vcm', color: '#222222', points: timed.map((p) => [p.abscissa - offset, p.vcm])}],
     marks: [{y: summary.vMax, label: 'V max = ' + summary.vMax.toFixed(6), color: '#2ca02c', offset: -5},
             {y: summary.vMin, label: 'V min = ' + summary.vMin.toFixed(6), color: '#2ca02c', offset: 14}],
     yExtra: [summary.vMax + spread / 4, summary.vMin - spread / 4]}));
@@ -255,9 +254,17 @@ function drawPanels(points, summary, fitted) {
     lines.push({label: `fitted q = ${fitted.said}`, color: '#ff7f0e', dashed: true,
                 at: (v2) => (1 + fitted.q) * fitted.gamma - fitted.q * v2});
   }
-  panels.appendChild(panel({
-    id: 'wilson', title: 'v1 against v2: is q right?', xLabel: 'v2', yLabel: 'v1',
-    series: [{label: 'observations', color: '#9467bd', points: points.map((p) => [p.v2, p.v1])}], lines}));
+  const wilson = (chosen) => chosen.map((p) => [p.v2, p.v1, p.error2, p.error1]);
+  const series = [{label: 'observations', color: '#9467bd', points: wilson(points.filter((p) => !p.outlying))}];
+  const outlying = points.filter((p) => p.outlying);
+  if (outlying.length) series.push({label: 'outlying', color: '#d62728', points: wilson(outlying)});
+  panels.appendChild(panel({id: 'wilson', title: 'v1 against v2: is q right?', xLabel: 'v2', yLabel: 'v1', series,
+                            lines}));
+  if (points[0].error1 !== null) {
+    panels.appendChild(Object.assign(document.createElement('p'), {
+      textContent: 'The file gives errors: eb-com reads three numbers a line, so its table and its V max and ' +
+                   'V min are of error1 as v2. The panels draw v1 and v2 as eb-com-q read them.'}));
+  }
 }
 
 async function convertFile(file) {

@@ -2,7 +2,9 @@
 // small static server of its own: files given through the file input, each
 // compared with the native program's run (the downloaded table byte for
 // byte, the transcript and the warnings shown), the panels' points, labels,
-// V max and V min, eb-com-q's fit; a screenshot; the time for 100,000 lines.
+// V max and V min, eb-com-q's fit and the points it read (with errors, left
+// out, outlying); each file's result replacing the last's; a screenshot; the
+// time for 100,000 lines.
 //
 //   node check_page.js SITE NATIVE_EB_COM OUT
 'use strict';
@@ -109,15 +111,54 @@ async function main() {
     fs.writeFileSync(warned, 'JD v1 v2\n\n1.0, 2.0, 3.0\n' + fs.readFileSync(sample, 'latin1').split('\n').slice(0, 12)
         .join('\n') + '\n1 2 3 4 5\n' + '7'.repeat(600) + ' 1 2\n');
     await compareWithNative(page, warned);
+    // eb-com-q's reading: the twelve lines and the long one, whose abscissa
+    // (600 digits) is no finite time; nothing filled in from a line before.
+    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '12' &&
+          await page.getAttribute('#wilson path[data-series="outlying"]', 'data-count') === '1',
+          'the thirteen lines eb-com-q read are drawn against each other (the long one outlying), nothing filled in');
     check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') === '12',
-          'the twelve lines of three numbers are drawn, nothing filled in');
+          'the twelve of them with a finite abscissa are drawn against it');
+    check((await page.textContent('#fit-answer')).includes('line 1: no number (a heading or a comment?), left out'),
+          'the lines left out are named as eb-com-q names them');
+
+    // A file with errors: fitted with them, drawn with error bars, its
+    // outlying line marked.
+    const errors = path.join(out, 'errors.txt');
+    const errorLines = ['# JD v1 e1 v2 e2'];
+    for (let i = 1; i <= 40; ++i) {
+      const s = Math.sin(0.7 * i);
+      errorLines.push(`${(2460000 + i * 0.37).toFixed(5)} ${(10 + 64 * s + (i % 7 - 3) * 0.4).toFixed(3)} 1.0 ` +
+                      `${(10 - 80 * s - (i % 5 - 2) * 0.5).toFixed(3)} 1.2`);
+    }
+    errorLines.push('2460100 44.0 1.0 -20.0 1.0');
+    fs.writeFileSync(errors, errorLines.join('\n') + '\n');
+    await compareWithNative(page, errors);
+    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '40' &&
+          await page.getAttribute('#wilson path[data-series="outlying"]', 'data-count') === '1',
+          'a file with errors: 40 points and the outlying line 42 marked');
+    check(await page.locator('#wilson path.bars').count() === 2, 'its points have error bars');
+    check((await page.textContent('#fit-answer')).includes('42'), 'the outlying line is named');
+    check(/fitted q = 0\.8/.test(await page.textContent('#wilson')), 'a file with errors is fitted');
+
+    // A file that cannot be fitted after one that could: nothing of the
+    // first is left.
+    const two = path.join(out, 'two-lines.txt');
+    fs.writeFileSync(two, '1 10 -20\n2 -20 10\n');
+    await compareWithNative(page, two);
+    const fitShown = await page.textContent('#fit-answer');
+    check(fitShown.includes('No mass ratio could be fitted') && !fitShown.includes('q = M2/M1') &&
+          !(await page.textContent('#wilson')).includes('fitted q'), 'an unfittable file shows no fit of the one before');
+    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '2',
+          'its two points are drawn');
 
     for (const [name, content] of [['empty.txt', ''], ['binary.bin', Buffer.from([0, 255, 1, 10, 0, 13, 200])]]) {
       const file = path.join(out, name);
       fs.writeFileSync(file, content);
       await compareWithNative(page, file);
       check(await page.locator('#panels svg').count() === 0 &&
-            (await page.textContent('#panels')).includes('nothing to draw'), name + ': no picture, and why');
+            (await page.textContent('#panels')).includes('nothing to draw') &&
+            (await page.textContent('#fit-answer')).includes('No mass ratio could be fitted'),
+            name + ': no picture and no fit, and why');
     }
 
     // Figures for the record, not a timed test.
