@@ -1,13 +1,11 @@
-# Joins eb-com's input and its table line by line for plot_velocities.gp, and
-# prints what the plot needs as gnuplot commands: the datablock
-# $OBSERVATIONS (abscissa, v1, v2, vcm) of every line that holds three
-# decimal numbers and whose row holds a number, then figures about them. A
-# file it cannot use sets `problem` to the reason instead.
+# Joins what eb-com-q read (its points table, --points) with the table eb-com
+# wrote, by the abscissa as both print it (six decimals), for
+# plot_velocities.gp, and prints what the plot needs as gnuplot commands: the
+# datablock $POINTS (abscissa, v1, v2, error1, error2, the table's vcm,
+# outlying) and figures about them. It reads no observation itself. Where
+# the two cannot be joined it sets `problem` to the reason instead.
 #
-#   awk -v input=INPUT -v table=TABLE -f plot_velocities.awk
-function is_number(text) {
-  return text ~ /^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$/
-}
+#   awk -v points=POINTS -v table=TABLE -f plot_velocities.awk
 function fail(reason) {
   if (in_block) print "EOD"
   in_block = 0
@@ -16,38 +14,45 @@ function fail(reason) {
   exit
 }
 BEGIN {
-  lines = 0; used = 0; sum_xy = 0; sum_xx = 0
-  if ((getline row < table) < 0) fail("cannot read " table)
-  close(table)
-  print "$OBSERVATIONS << EOD"
-  in_block = 1
-  while ((status = (getline line < input)) > 0) {
-    ++lines
-    # eb-com cuts a line of more than 499 characters, its newline counted,
-    # into several records, each with a row.
-    records = int((length(line) + 499) / 499)
-    for (r = 0; r < records; ++r) {
-      if ((getline row < table) <= 0) fail(table " has fewer rows than " input " has lines: was it made from another input?")
+  rows = 0
+  while ((status = (getline row < table)) > 0) {
+    split(row, t, " ")
+    ++rows
+    if (!(t[1] in vcm)) vcm[t[1]] = t[2]
+    # The summary's rule: the largest and least vcm that is a number.
+    if (t[2] ~ /^-?[0-9]/) {
+      if (!seen || t[2] + 0 > vcm_max) vcm_max = t[2] + 0
+      if (!seen || t[2] + 0 < vcm_min) vcm_min = t[2] + 0
+      seen = 1
     }
-    fields = split(line, f)
-    split(row, t)
-    if (fields < 3 || !is_number(f[1]) || !is_number(f[2]) || !is_number(f[3]) || !is_number(t[2])) continue
+  }
+  if (status < 0) fail("cannot read " table)
+  FS = "\t"
+  print "$POINTS << EOD"
+  in_block = 1
+  used = 0; joined = 0; errors = 0; outlying = 0; sum_xy = 0; sum_xx = 0
+  while ((status = (getline line < points)) > 0) {
+    if (line ~ /^#/) continue
+    split(line, f, "\t")
     ++used
-    print f[1], f[2], f[3], t[2]
-    if (used == 1 || f[1] + 0 < abscissa_min) abscissa_min = f[1] + 0
-    if (used == 1 || t[2] + 0 > vcm_max) vcm_max = t[2] + 0
-    if (used == 1 || t[2] + 0 < vcm_min) vcm_min = t[2] + 0
-    vcm_sum += t[2]
+    if (f[5] != "") errors = 1
+    if (f[9] == "1") ++outlying
+    table_vcm = f[2] in vcm ? vcm[f[2]] : "nan"
+    print f[2], f[3], f[4], (f[5] == "" ? 0 : f[5]), (f[6] == "" ? 0 : f[6]), table_vcm, (f[9] == "1" ? 1 : 0)
+    if (f[2] ~ /^-?[0-9]/ && (used == 1 || f[2] + 0 < abscissa_min)) abscissa_min = f[2] + 0
+    if (!(f[2] in vcm) || table_vcm !~ /^-?[0-9]/) continue
+    ++joined
     # vcm (1 + q) = v1 + q v2, so q (vcm - v2) = v1 - vcm: least squares.
-    x = t[2] - f[3]; y = f[2] - t[2]
+    x = table_vcm - f[4]; y = f[3] - table_vcm
     sum_xy += x * y; sum_xx += x * x
   }
   print "EOD"
   in_block = 0
-  if (status < 0) fail("cannot read " input)
-  if (lines == 0) fail(input " is empty")
-  if ((getline row < table) > 0) fail(table " has more rows than " input " has lines: was it made from another input?")
-  if (used == 0) fail("no line of " input " holds three numbers separated by white space (a comma is no separator): eb-com's warnings say what it read")
-  printf "lines = %d\nobservations = %d\nabscissa_min = %.17g\nvcm_max = %.17g\nvcm_min = %.17g\nvcm_mean = %.17g\n", lines, used, abscissa_min, vcm_max, vcm_min, vcm_sum / used
+  if (status < 0) fail("cannot read eb-com-q's points")
+  if (used == 0) fail("eb-com-q read no line of the input that holds an abscissa and both velocities: its messages say why")
+  if (rows == 0) fail(table " is empty: was it made from another input?")
+  if (joined == 0) fail("no abscissa of the input is in " table ": was it made from another input?")
+  printf "points = %d\nerrors_given = %d\noutlying = %d\nabscissa_min = %.17g\n", used, errors, outlying, abscissa_min
+  if (seen) printf "vcm_max = %.17g\nvcm_min = %.17g\n", vcm_max, vcm_min
   if (sum_xx > 0) printf "q_of_table = %.17g\n", sum_xy / sum_xx
 }

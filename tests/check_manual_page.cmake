@@ -1,5 +1,6 @@
+include(${CMAKE_CURRENT_LIST_DIR}/skip_or_require.cmake)
 if(NOT GROFF)
-  message("groff not found: the manual page is not checked (Debian: apt-get install groff-base)")
+  skip_or_require("groff not found: the manual page is not checked (Debian: apt-get install groff-base)")
   return()
 endif()
 execute_process(COMMAND ${GROFF} -ww -man -z ${PAGE}

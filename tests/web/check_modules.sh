@@ -5,25 +5,17 @@
 # failures and arguments, and on a million generated records; for eb-com-q
 # on its answers, scan and refusals. Skipped where emscripten is missing.
 #
-#   check_modules.sh SOURCE_DIR NATIVE_BUILD_DIR MASS_RATIO
+#   check_modules.sh SOURCE_DIR NATIVE_BUILD_DIR
 #
-# The modules are built beside the native programs (NATIVE_BUILD_DIR/web),
-# for their mass ratio, with the web preset's settings.
+# The modules are those the native build made beside its programs
+# (NATIVE_BUILD_DIR/web), for its mass ratio, with the web preset's settings.
 set -euo pipefail
-source_dir=$1 native=$2 ratio=$3
-if ! command -v em++ > /dev/null; then
-  echo "emscripten not found: the WebAssembly build is not checked (Debian: apt-get install emscripten)"
-  exit 0
-fi
-# Debian's emscripten runs its tools with node, which must find Debian's
-# modules.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+source "$(dirname "$0")/../skip_or_require.sh"
+source_dir=$1 native=$2
 web=$native/web
-(cd "$source_dir" && cmake --preset web -B "$web" -DEB_COM_MASS_RATIO="$ratio" && cmake --build "$web") \
-  > "$native/web-build.log" 2>&1 || {
-  cat "$native/web-build.log" >&2
-  exit 1
-}
+if [[ ! -f $web/eb-com.js ]]; then
+  skip_or_require "emscripten not found when the build was configured: the WebAssembly build is not checked (Debian: apt-get install emscripten, then configure again)"
+fi
 run_module="node --no-experimental-fetch $source_dir/tests/web/run_module.js"
 
 scratch=$(mktemp -d)
