@@ -7,7 +7,7 @@
 namespace eb_com {
 namespace {
 
-LinePoint line_point(const VelocityPoint& p) { return {p.velocity2, p.velocity1, p.error2, p.error1}; }
+LinePoint line_point(const VelocityPoint& p) { return {p.velocity2, p.velocity1, p.error2, p.error1, p.set}; }
 
 MassRatioFailure failure_of(LineFitFailure failure) {
   switch (failure) {
@@ -34,11 +34,11 @@ ScatterVerdict scatter_against_errors(const MassRatioFit& fit) {
   return ScatterVerdict::as_promised;
 }
 
-MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool errors_given) {
+MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool errors_given, std::size_t set_count) {
   std::vector<LinePoint> line_points;
   line_points.reserve(points.size());
   for (const VelocityPoint& p : points) line_points.push_back(line_point(p));
-  const LineFitResult line = fit_line(line_points);
+  const LineFitResult line = fit_line(line_points, set_count);
   MassRatioResult result;
   result.failure = failure_of(line.failure);
   if (result.failure != MassRatioFailure::none) return result;
@@ -55,16 +55,35 @@ MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool error
   fitted.reduced_chi_square = fit.reduced_chi_square();
   fitted.mass_ratio = -fit.slope;
   fitted.mass_ratio_error = fit.slope_error * deviation_scale;
-  // gamma = intercept / (1 + q); its variance from those of intercept and
-  // slope and their covariance, to first order.
+  // gamma = c + (h - c) / (1 + q) from the line's height h at its centre c,
+  // which is uncorrelated with the slope: from the intercept at v2 = 0 the
+  // terms of its error would cancel where gamma is large beside the
+  // velocities' spread.
   const double one_plus_q = 1 - fit.slope;
-  fitted.gamma = fit.intercept / one_plus_q;
-  const double by_intercept = 1 / one_plus_q;
-  const double by_slope = fit.intercept / (one_plus_q * one_plus_q);
-  const double gamma_variance = by_intercept * by_intercept * fit.intercept_error * fit.intercept_error +
-                                by_slope * by_slope * fit.slope_error * fit.slope_error +
-                                2 * by_intercept * by_slope * fit.covariance;
-  fitted.gamma_error = std::sqrt(std::fmax(gamma_variance, 0) * variance_scale);
+  const double slope_variance = fit.slope_error * fit.slope_error;
+  const GroupLine& first = fit.groups[0];
+  for (const GroupLine& set : fit.groups) {
+    const double lift = set.centre_height - set.centre_x;
+    SetGamma& gamma = fitted.sets.emplace_back();
+    gamma.count = set.count;
+    gamma.gamma = set.centre_x + lift / one_plus_q;
+    const double by_slope = lift / (one_plus_q * one_plus_q);
+    gamma.gamma_error = std::sqrt((set.centre_height_error * set.centre_height_error / (one_plus_q * one_plus_q) +
+                                   by_slope * by_slope * slope_variance) *
+                                  variance_scale);
+    // The offset's error: both heights and the slope they share.
+    const double first_lift = first.centre_height - first.centre_x;
+    const double offset_by_slope = (lift - first_lift) / (one_plus_q * one_plus_q);
+    gamma.offset = gamma.gamma - (first.centre_x + first_lift / one_plus_q);
+    gamma.offset_error = &set == &first ? 0
+                                        : std::sqrt(((set.centre_height_error * set.centre_height_error +
+                                                      first.centre_height_error * first.centre_height_error) /
+                                                         (one_plus_q * one_plus_q) +
+                                                     offset_by_slope * offset_by_slope * slope_variance) *
+                                                    variance_scale);
+  }
+  fitted.gamma = fitted.sets[0].gamma;
+  fitted.gamma_error = fitted.sets[0].gamma_error;
   fitted.residuals.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double residual = fit.normalized_residual(line_points[i]) / deviation_scale;

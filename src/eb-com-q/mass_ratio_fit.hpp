@@ -19,11 +19,22 @@ inline constexpr char outlier_limit_text[] = {'0' + outlier_limit, '\0'};
 static_assert(outlier_limit > 0 && outlier_limit < 10);
 inline bool is_outlying(double residual) noexcept { return std::fabs(residual) > outlier_limit; }
 
+// A data set's systemic velocity: where its line meets v1 = v2. Sets share
+// q but each has a zero point of its own; the first set is the reference.
+struct SetGamma {
+  double gamma = 0;
+  double gamma_error = 0;
+  double offset = 0;  // from the first set's gamma
+  double offset_error = 0;
+  std::size_t count = 0;
+};
+
 struct MassRatioFit {
   double mass_ratio = 0;  // q = M2 / M1, minus the slope
   double mass_ratio_error = 0;
-  double gamma = 0;  // the systemic velocity, where the line meets v1 = v2
+  double gamma = 0;  // the first set's, or the only one's
   double gamma_error = 0;
+  std::vector<SetGamma> sets;
   double reduced_chi_square = 0;
   std::size_t count = 0;
   // Each point's distance from the line in standard deviations, signed as
@@ -58,7 +69,8 @@ struct MassRatioResult {
 // With errors given, the points weigh as their errors say and the standard
 // errors are York's; without (every error 1), the points weigh the same and
 // the standard errors are scaled by the scatter, the square root of the
-// reduced chi-square, as for equal errors of unknown size.
-MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool errors_given);
+// reduced chi-square, as for equal errors of unknown size. Each point's set
+// is below set_count, and every set has a point.
+MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool errors_given, std::size_t set_count = 1);
 
 }  // namespace eb_com

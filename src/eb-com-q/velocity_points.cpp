@@ -84,9 +84,9 @@ VelocityPoints read_velocity_points(std::string_view text) {
     }
     const double* v = numbers.values;
     if (observations.layout == PointLayout::velocities) {
-      observations.points.push_back({line, v[0], v[1], v[2], 1, 1});
+      observations.points.push_back({line, v[0], v[1], v[2], 1, 1, 0});
     } else {
-      observations.points.push_back({line, v[0], v[1], v[3], v[2], v[4]});
+      observations.points.push_back({line, v[0], v[1], v[3], v[2], v[4], 0});
     }
   }
   return observations;

@@ -4,6 +4,7 @@
 // in from the line before: a fit must not invent points.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct VelocityPoint {
   double velocity2;
   double error1;  // 1 where the file gives no errors
   double error2;
+  std::size_t set = 0;  // the data set's number, from 0 in the order they first appear
 };
 
 struct LeftOutLine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace eb_com {
@@ -12,96 +13,176 @@ double weight_of(const LinePoint& p, double slope) noexcept {
   return 1 / (p.error_y * p.error_y + slope * slope * p.error_x * p.error_x);
 }
 
-struct WeightedMeans {
+// A group's weighted centre for a slope, through which its line passes.
+struct Centre {
   double weight_sum = 0;
   double x = 0;
   double y = 0;
 };
 
-WeightedMeans weighted_means(std::span<const LinePoint> points, double slope) noexcept {
-  WeightedMeans means;
+std::vector<Centre> centres_of(std::span<const LinePoint> points, std::size_t group_count, double slope) {
+  std::vector<Centre> centres(group_count);
   for (const LinePoint& p : points) {
     const double w = weight_of(p, slope);
-    means.weight_sum += w;
-    means.x += w * p.x;
-    means.y += w * p.y;
+    Centre& c = centres[p.group];
+    c.weight_sum += w;
+    c.x += w * p.x;
+    c.y += w * p.y;
   }
-  means.x /= means.weight_sum;
-  means.y /= means.weight_sum;
-  return means;
+  for (Centre& c : centres) {
+    c.x /= c.weight_sum;
+    c.y /= c.weight_sum;
+  }
+  return centres;
 }
 
 // York's beta: how far the point's adjusted x lies from its observed one,
-// seen from the weighted mean.
-double beta_of(const LinePoint& p, double slope, const WeightedMeans& means) noexcept {
-  return weight_of(p, slope) *
-         ((p.x - means.x) * p.error_y * p.error_y + slope * (p.y - means.y) * p.error_x * p.error_x);
+// seen from its group's centre.
+double beta_of(const LinePoint& p, double slope, const Centre& c) noexcept {
+  return weight_of(p, slope) * ((p.x - c.x) * p.error_y * p.error_y + slope * (p.y - c.y) * p.error_x * p.error_x);
 }
 
 // York's step: the slope that the weights and betas of the last one give.
-double next_slope(std::span<const LinePoint> points, double slope) noexcept {
-  const WeightedMeans means = weighted_means(points, slope);
+double next_slope(std::span<const LinePoint> points, std::size_t group_count, double slope) {
+  const std::vector<Centre> centres = centres_of(points, group_count, slope);
   double numerator = 0, denominator = 0;
   for (const LinePoint& p : points) {
-    const double wb = weight_of(p, slope) * beta_of(p, slope, means);
-    numerator += wb * (p.y - means.y);
-    denominator += wb * (p.x - means.x);
+    const Centre& c = centres[p.group];
+    const double wb = weight_of(p, slope) * beta_of(p, slope, c);
+    numerator += wb * (p.y - c.y);
+    denominator += wb * (p.x - c.x);
   }
   return numerator / denominator;
 }
 
-// The least-squares slope of y on x, where the iteration starts; NaN where
-// every x is the same.
-double ordinary_slope(std::span<const LinePoint> points) noexcept {
-  double mean_x = 0, mean_y = 0;
-  for (const LinePoint& p : points) mean_x += p.x, mean_y += p.y;
-  mean_x /= static_cast<double>(points.size());
-  mean_y /= static_cast<double>(points.size());
+// What the fit makes least: the weighted squares of the points' distances
+// from their groups' lines of this slope.
+double chi_square_of(std::span<const LinePoint> points, std::size_t group_count, double slope) {
+  const std::vector<Centre> centres = centres_of(points, group_count, slope);
+  double sum = 0;
+  for (const LinePoint& p : points) {
+    const Centre& c = centres[p.group];
+    const double r = p.y - c.y - slope * (p.x - c.x);
+    sum += weight_of(p, slope) * r * r;
+  }
+  return sum;
+}
+
+// The least-squares slope of y on x within the groups, where the iteration
+// starts; NaN where every group's x are all the same.
+double ordinary_slope(std::span<const LinePoint> points, std::size_t group_count) {
+  std::vector<Centre> means(group_count);
+  for (const LinePoint& p : points) {
+    Centre& m = means[p.group];
+    m.weight_sum += 1, m.x += p.x, m.y += p.y;
+  }
+  for (Centre& m : means) m.x /= m.weight_sum, m.y /= m.weight_sum;
   double sxx = 0, sxy = 0;
   for (const LinePoint& p : points) {
-    sxx += (p.x - mean_x) * (p.x - mean_x);
-    sxy += (p.x - mean_x) * (p.y - mean_y);
+    const Centre& m = means[p.group];
+    sxx += (p.x - m.x) * (p.x - m.x);
+    sxy += (p.x - m.x) * (p.y - m.y);
   }
   return sxx > 0 ? sxy / sxx : NAN;
 }
 
-LineFit finish_fit(std::span<const LinePoint> points, double slope) noexcept {
+constexpr int max_iterations = 100;
+
+// York's iteration from start until a step moves the slope by less than
+// 1e-14 of it, some fifty units in its last place whatever its size; NaN
+// where it does not settle, infinity where the sums overflow.
+double iterated_slope(std::span<const LinePoint> points, std::size_t group_count, double start) {
+  double slope = start;
+  for (int iteration = 0; iteration < max_iterations; ++iteration) {
+    const double next = next_slope(points, group_count, slope);
+    if (!std::isfinite(next)) return INFINITY;
+    const bool settled = std::fabs(next - slope) <= 1e-14 * (1 + std::fabs(next));
+    slope = next;
+    if (settled) return slope;
+  }
+  return NAN;
+}
+
+// Where the iteration does not settle (with x and y weakly correlated it
+// can circle the solution rather than close in), the least chi-square is
+// sought directly, over the slope's angle, which spans every slope in a
+// bounded interval: the least of a grid, then golden sections of the cells
+// beside it down to the angle's last bits.
+double least_chi_square_slope(std::span<const LinePoint> points, std::size_t group_count) {
+  constexpr double pi = std::numbers::pi;
+  constexpr int cells = 720;
+  const auto chi_square_at = [&](double angle) { return chi_square_of(points, group_count, std::tan(angle)); };
+  double best_angle = 0, best = INFINITY;
+  for (int i = 0; i < cells; ++i) {
+    const double angle = -pi / 2 + pi * (i + 0.5) / cells;
+    if (const double value = chi_square_at(angle); value < best) best = value, best_angle = angle;
+  }
+  const double ratio = (std::sqrt(5.0) - 1) / 2;
+  double low = best_angle - pi / cells, high = best_angle + pi / cells;
+  double left = high - ratio * (high - low), right = low + ratio * (high - low);
+  double at_left = chi_square_at(left), at_right = chi_square_at(right);
+  for (int step = 0; step < 200 && high - low > 1e-15 * (1 + std::fabs(low)); ++step) {
+    if (at_left <= at_right) {
+      high = right, right = left, at_right = at_left;
+      left = high - ratio * (high - low), at_left = chi_square_at(left);
+    } else {
+      low = left, left = right, at_left = at_right;
+      right = low + ratio * (high - low), at_right = chi_square_at(right);
+    }
+  }
+  return std::tan((low + high) / 2);
+}
+
+LineFit finish_fit(std::span<const LinePoint> points, std::size_t group_count, double slope) {
   LineFit fit;
   fit.slope = slope;
   fit.count = points.size();
-  const WeightedMeans means = weighted_means(points, slope);
-  fit.intercept = means.y - slope * means.x;
-  // The adjusted points' weighted mean x and spread give the errors.
-  double adjusted_mean = 0;
-  for (const LinePoint& p : points) adjusted_mean += weight_of(p, slope) * (means.x + beta_of(p, slope, means));
-  adjusted_mean /= means.weight_sum;
+  const std::vector<Centre> centres = centres_of(points, group_count, slope);
+  // The adjusted points' weighted centres and spread give the errors.
+  std::vector<double> adjusted_centre(group_count, 0);
+  for (const LinePoint& p : points) {
+    const Centre& c = centres[p.group];
+    adjusted_centre[p.group] += weight_of(p, slope) * (c.x + beta_of(p, slope, c));
+  }
+  for (std::size_t g = 0; g < group_count; ++g) adjusted_centre[g] /= centres[g].weight_sum;
   double spread = 0;
   for (const LinePoint& p : points) {
-    const double u = means.x + beta_of(p, slope, means) - adjusted_mean;
+    const Centre& c = centres[p.group];
+    const double u = c.x + beta_of(p, slope, c) - adjusted_centre[p.group];
     spread += weight_of(p, slope) * u * u;
   }
   const double slope_variance = 1 / spread;
   fit.slope_error = std::sqrt(slope_variance);
-  fit.intercept_error = std::sqrt(1 / means.weight_sum + adjusted_mean * adjusted_mean * slope_variance);
-  fit.covariance = -adjusted_mean * slope_variance;
+  fit.groups.resize(group_count);
+  for (std::size_t g = 0; g < group_count; ++g) {
+    GroupLine& line = fit.groups[g];
+    const double centre = adjusted_centre[g];
+    line.intercept = centres[g].y - slope * centres[g].x;
+    line.intercept_error = std::sqrt(1 / centres[g].weight_sum + centre * centre * slope_variance);
+    line.covariance = -centre * slope_variance;
+    line.centre_x = centre;
+    line.centre_height = line.intercept + slope * centre;
+    line.centre_height_error = std::sqrt(1 / centres[g].weight_sum);
+  }
   for (const LinePoint& p : points) {
-    const double r = p.y - fit.intercept - slope * p.x;
+    ++fit.groups[p.group].count;
+    const double r = p.y - fit.groups[p.group].intercept - slope * p.x;
     fit.chi_square += weight_of(p, slope) * r * r;
   }
   return fit;
 }
 
-constexpr int max_iterations = 200;
-
 }  // namespace
 
 double LineFit::normalized_residual(const LinePoint& point) const noexcept {
-  return (point.y - intercept - slope * point.x) * std::sqrt(weight_of(point, slope));
+  return (point.y - groups[point.group].intercept - slope * point.x) * std::sqrt(weight_of(point, slope));
 }
 
-LineFitResult fit_line(std::span<const LinePoint> input) {
+LineFitResult fit_line(std::span<const LinePoint> input, std::size_t group_count) {
   LineFitResult result;
-  if (input.size() < 3) {
+  std::vector<std::size_t> counts(group_count, 0);
+  for (const LinePoint& p : input) ++counts[p.group];
+  if (input.size() < group_count + 2 || std::count(counts.begin(), counts.end(), 0) != 0) {
     result.failure = LineFitFailure::too_few_points;
     return result;
   }
@@ -109,7 +190,7 @@ LineFitResult fit_line(std::span<const LinePoint> input) {
   // exactly, towards 1: the squares of velocities near the largest doubles
   // would overflow, those of the least vanish, and errors of 1 beside
   // velocities of 1e300 would weigh past the largest double. The slope and
-  // intercept do not change with either scale; the errors and chi-square
+  // intercepts do not change with either scale; the errors and chi-square
   // are scaled back below.
   double largest_coordinate = 0, largest_error = 0;
   for (const LinePoint& p : input) {
@@ -122,44 +203,50 @@ LineFitResult fit_line(std::span<const LinePoint> input) {
   std::vector<LinePoint> points(input.begin(), input.end());
   for (LinePoint& p : points) {
     p = {std::ldexp(p.x, -coordinate_exponent), std::ldexp(p.y, -coordinate_exponent),
-         std::ldexp(p.error_x, -error_exponent), std::ldexp(p.error_y, -error_exponent)};
+         std::ldexp(p.error_x, -error_exponent), std::ldexp(p.error_y, -error_exponent), p.group};
   }
 
-  double slope = ordinary_slope(points);
-  if (std::isnan(slope)) {
+  const double start = ordinary_slope(points, group_count);
+  if (std::isnan(start)) {
     result.failure = LineFitFailure::x_constant;
     return result;
   }
-  // Each step moves the slope by less as it nears the solution: settled when
-  // a step is below 1e-14 of the slope, some fifty units in its last place,
-  // whatever the slope's size.
-  int iteration = 0;
-  for (;; ++iteration) {
-    const double next = next_slope(points, slope);
-    if (!std::isfinite(next) || iteration == max_iterations) {
-      result.failure = std::isfinite(next) ? LineFitFailure::no_convergence : LineFitFailure::out_of_range;
-      return result;
-    }
-    const bool settled = std::fabs(next - slope) <= 1e-14 * (1 + std::fabs(next));
-    slope = next;
-    if (settled) break;
+  double slope = iterated_slope(points, group_count, start);
+  if (std::isnan(slope)) {
+    // Closer in, the iteration may settle after all; where it still
+    // circles, the least chi-square stands.
+    const double least = least_chi_square_slope(points, group_count);
+    const double polished = iterated_slope(points, group_count, least);
+    slope = std::isnan(polished) ? least : polished;
   }
-  LineFit fit = finish_fit(points, slope);
-  // The scaled errors are 2^(coordinate - error exponent) times the true
-  // ones in the scaled coordinates: the slope's error grows with them, the
-  // intercept's with the errors alone, the chi-square falls as their square.
-  const int relative = coordinate_exponent - error_exponent;
-  fit.intercept = std::ldexp(fit.intercept, coordinate_exponent);
-  fit.slope_error = std::ldexp(fit.slope_error, -relative);
-  fit.intercept_error = std::ldexp(fit.intercept_error, error_exponent);
-  fit.covariance = std::ldexp(fit.covariance, error_exponent - relative);
-  fit.chi_square = std::ldexp(fit.chi_square, 2 * relative);
-  if (!std::isfinite(fit.intercept) || !std::isfinite(fit.intercept_error) || !std::isfinite(fit.slope_error) ||
-      !std::isfinite(fit.chi_square)) {
+  if (!std::isfinite(slope)) {
     result.failure = LineFitFailure::out_of_range;
     return result;
   }
-  result.fit = fit;
+  LineFit fit = finish_fit(points, group_count, slope);
+  // The scaled errors are 2^(coordinate - error exponent) times the true
+  // ones in the scaled coordinates: the slope's error grows with them, the
+  // heights' errors with the errors alone, the chi-square falls as their
+  // square.
+  const int relative = coordinate_exponent - error_exponent;
+  fit.slope_error = std::ldexp(fit.slope_error, -relative);
+  fit.chi_square = std::ldexp(fit.chi_square, 2 * relative);
+  bool finite = std::isfinite(fit.slope_error) && std::isfinite(fit.chi_square);
+  for (GroupLine& line : fit.groups) {
+    line.intercept = std::ldexp(line.intercept, coordinate_exponent);
+    line.intercept_error = std::ldexp(line.intercept_error, error_exponent);
+    line.covariance = std::ldexp(line.covariance, error_exponent - relative);
+    line.centre_x = std::ldexp(line.centre_x, coordinate_exponent);
+    line.centre_height = std::ldexp(line.centre_height, coordinate_exponent);
+    line.centre_height_error = std::ldexp(line.centre_height_error, error_exponent);
+    finite = finite && std::isfinite(line.intercept) && std::isfinite(line.intercept_error) &&
+             std::isfinite(line.centre_height);
+  }
+  if (!finite) {
+    result.failure = LineFitFailure::out_of_range;
+    return result;
+  }
+  result.fit = std::move(fit);
   return result;
 }
 

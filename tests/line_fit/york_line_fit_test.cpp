@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -31,9 +32,84 @@ TEST(YorkLineFit, GivesThePublishedSolutionForPearsonsDataWithYorksWeights) {
   const auto result = fit_line(pearson_york_points());
   ASSERT_EQ(result.failure, LineFitFailure::none);
   EXPECT_NEAR(result.fit.slope, -0.480533, 5e-7);
-  EXPECT_NEAR(result.fit.intercept, 5.47991, 5e-6);
+  EXPECT_NEAR(result.fit.groups[0].intercept, 5.47991, 5e-6);
   EXPECT_NEAR(result.fit.slope_error, 0.05799, 5e-6);
-  EXPECT_NEAR(result.fit.intercept_error, 0.29497, 5e-6);
+  EXPECT_NEAR(result.fit.groups[0].intercept_error, 0.29497, 5e-6);
   EXPECT_NEAR(result.fit.chi_square, 11.87, 5e-3);
+}
+
+// The weighted squares the fit makes least, each group's line of the slope
+// through its weighted centre: York's solution is where they are least.
+double chi_square_at(const std::vector<LinePoint>& points, std::size_t groups, double slope) {
+  std::vector<double> w_sum(groups), x_sum(groups), y_sum(groups);
+  const auto weight = [&](const LinePoint& p) {
+    return 1 / (p.error_y * p.error_y + slope * slope * p.error_x * p.error_x);
+  };
+  for (const LinePoint& p : points) {
+    w_sum[p.group] += weight(p), x_sum[p.group] += weight(p) * p.x, y_sum[p.group] += weight(p) * p.y;
+  }
+  double sum = 0;
+  for (const LinePoint& p : points) {
+    const double r = p.y - y_sum[p.group] / w_sum[p.group] - slope * (p.x - x_sum[p.group] / w_sum[p.group]);
+    sum += weight(p) * r * r;
+  }
+  return sum;
+}
+
+// Weakly correlated sets of few points are where York's iteration may
+// circle rather than settle: every one is fitted, at the least chi-square.
+TEST(YorkLineFit, SettlesOnTheLeastChiSquareForWeaklyCorrelatedFewPoints) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  int fitted = 0;
+  for (int set = 0; set < 20000; ++set) {
+    std::vector<LinePoint> points;
+    const int count = 3 + static_cast<int>(10 * uniform(random));
+    for (int i = 0; i < count; ++i) {
+      points.push_back(
+          {uniform(random), 0.2 * uniform(random) + uniform(random), 0.05 + uniform(random), 0.05 + uniform(random)});
+    }
+    const auto result = fit_line(points);
+    ASSERT_EQ(result.failure, LineFitFailure::none) << "set " << set;
+    const double slope = result.fit.slope, step = 1e-6 * (1 + std::fabs(slope));
+    const double least = chi_square_at(points, 1, slope);
+    EXPECT_LE(least, chi_square_at(points, 1, slope - step) * (1 + 1e-12)) << "set " << set;
+    EXPECT_LE(least, chi_square_at(points, 1, slope + step) * (1 + 1e-12)) << "set " << set;
+    EXPECT_NEAR(least, result.fit.chi_square, 1e-9 * (1 + least));
+    ++fitted;
+  }
+  EXPECT_EQ(fitted, 20000);
+}
+
+// Groups share the slope, each with its own intercept: the same line as
+// one group where the offsets are taken out, and the groups' intercepts
+// the offsets apart.
+TEST(YorkLineFit, GroupsShareTheSlopeEachWithAnInterceptOfItsOwn) {
+  std::vector<LinePoint> shifted, plain = pearson_york_points();
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    LinePoint p = plain[i];
+    p.group = i % 3;
+    p.y += 2.5 * static_cast<double>(p.group);
+    shifted.push_back(p);
+  }
+  const auto one = fit_line(plain), three = fit_line(shifted, 3);
+  ASSERT_EQ(three.failure, LineFitFailure::none);
+  // The offsets let each group's line through its own points: the slope
+  // moves, the chi-square falls, the degrees of freedom are two fewer.
+  EXPECT_LT(three.fit.chi_square, one.fit.chi_square);
+  EXPECT_NEAR(three.fit.reduced_chi_square(), three.fit.chi_square / 6, 1e-12);
+  for (std::size_t g = 0; g < 3; ++g) {
+    const auto& line = three.fit.groups[g];
+    EXPECT_EQ(line.count, g == 0 ? 4u : 3u);
+    // The height at the centre is the intercept moved along the line.
+    EXPECT_NEAR(line.centre_height, line.intercept + three.fit.slope * line.centre_x, 1e-12);
+    const double slope = three.fit.slope, step = 1e-6;
+    EXPECT_LE(three.fit.chi_square, chi_square_at(shifted, 3, slope + step));
+    EXPECT_LE(three.fit.chi_square, chi_square_at(shifted, 3, slope - step));
+  }
+  // A group without a point, or no degree of freedom, is no fit.
+  EXPECT_EQ(fit_line(shifted, 4).failure, LineFitFailure::too_few_points);
+  EXPECT_EQ(fit_line(std::vector<LinePoint>(shifted.begin(), shifted.begin() + 4), 3).failure,
+            LineFitFailure::too_few_points);
 }
 }  // namespace
