@@ -2,8 +2,8 @@
 # The picture of the sample: the points eb-com-q read joined with eb-com's
 # table give the build's mass ratio, and gnuplot draws a PNG of them with
 # eb-com-q's fit and scan; a file of errors is drawn with the word that
-# eb-com's table read error1 as v2; without eb-com-q, or from a file whose
-# columns are separated by commas, it draws nothing and says why.
+# eb-com's table read error1 as v2; without eb-com-q, or from a file of
+# which eb-com-q reads no point, it draws nothing and says why.
 #
 #   check_picture.sh EXAMPLES RATIO EB-COM-Q [EMULATOR...] EB-COM
 set -euo pipefail
@@ -65,8 +65,8 @@ draw "$scratch/no-such-eb-com-q" "eb-com-q did not read ZYKWo_HJX12_RV12.txt"
 "$@" > /dev/null 2>&1
 draw "$q_command" "^velocities.png: 41 points, eb-com-q's fit q = 0.80.*, 1 outlying; eb-com's table has read error1 as v2"
 
-sed 's/ \+/, /g' "$examples/ZYKWo_HJX12_RV12.txt" > ZYKWo_HJX12_RV12.txt
+sed 's/^/HARPS /' "$examples/ZYKWo_HJX12_RV12.txt" > ZYKWo_HJX12_RV12.txt
 "$@" > /dev/null 2>&1
-draw "$q_command" "a comma, which is no separator"
+draw "$q_command" "no number (a heading?)"
 echo "picture: drawn for the sample and for a file of errors with eb-com-q's fit, refused with the reason" \
-     "without eb-com-q and for a file with commas"
+     "without eb-com-q and for a file of no point"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <span>
@@ -12,6 +13,7 @@
 
 #include "eb-com-q/mass_ratio_answer.hpp"
 #include "eb-com-q/mass_ratio_options.hpp"
+#include "eb-com-q/refits.hpp"
 #include "numbers/fixed_point.hpp"
 #include "shared/error_lines.hpp"
 #include "shared/standard_output.hpp"
@@ -78,12 +80,13 @@ const char* failure_text(MassRatioFailure failure) {
   return "";
 }
 
-void tell_left_out(const VelocityPoints& observations) {
+// Where several files are read, each line names its file first.
+void tell_left_out(const VelocityPoints& observations, std::string_view file) {
   for (const LeftOutLine& line : observations.first_left_out) {
-    write_error_line(stderr, {"line ", IntegerText(line.line), ": ", line.reason, ", left out"});
+    write_error_line(stderr, {file, "line ", IntegerText(line.line), ": ", line.reason, ", left out"});
   }
   const long long rest = observations.left_out_count - static_cast<long long>(observations.first_left_out.size());
-  if (rest > 0) write_error_line(stderr, {IntegerText(rest), " more lines left out"});
+  if (rest > 0) write_error_line(stderr, {file, IntegerText(rest), " more lines left out"});
 }
 
 void tell_failure(const std::string& input_name, MassRatioFailure failure, std::size_t point_count) {
@@ -123,17 +126,39 @@ std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityP
   return rows;
 }
 
-}  // namespace
+// The fit of the points as the options ask: as read, then with the lines
+// that look exchanged exchanged (--unswap), then without the outlying ones
+// (--clip). answer.points must then be points.
+MassRatioResult fit_as_asked(const MassRatioOptions& options, const VelocityPoints& observations,
+                             std::vector<VelocityPoint>& points, MassRatioAnswer& answer) {
+  const bool errors = observations.errors_given;
+  const std::size_t sets = std::max<std::size_t>(observations.set_names.size(), 1);
+  MassRatioResult result = fit_mass_ratio(points, errors, sets);
+  if (result.failure != MassRatioFailure::none) return result;
+  const std::vector<std::size_t> exchanged = exchanged_points(result.fit, points);
+  for (const std::size_t i : exchanged) {
+    (options.unswap ? answer.unswapped : answer.exchanged).push_back(points[i].line);
+    if (options.unswap) exchange_velocities(points[i]);
+  }
+  if (options.unswap && !exchanged.empty()) {
+    MassRatioResult unswapped = fit_mass_ratio(points, errors, sets);
+    if (unswapped.failure == MassRatioFailure::none) result = std::move(unswapped);
+  }
+  if (options.clip) {
+    Clipping clipping = clip_outlying(points, errors, sets, result);
+    answer.clipped = std::move(clipping.lines);
+    answer.clip_stopped = clipping.stopped_at_a_quarter;
+    result = std::move(clipping.result);
+  }
+  return result;
+}
 
-int main(int argc, char** argv) {
-  name_error_lines("eb-com-q: ");
-  MassRatioOptions options;
-  if (const int status = read_mass_ratio_options(argc, argv, options); status >= 0) return status;
-
+// One file's answer, appended to out; 0 where q was fitted, 1 where not.
+int answer_file(const MassRatioOptions& options, const std::string& input, bool several, std::string& out) {
   std::string text;
   struct stat input_status {};
-  const std::string input_name = options.input == "-" ? "standard input" : options.input;
-  if (const int error = read_whole(options.input, text, input_status); error != 0) {
+  const std::string input_name = input == "-" ? "standard input" : input;
+  if (const int error = read_whole(input, text, input_status); error != 0) {
     report_system_error(input_name, error);
     return 1;
   }
@@ -146,32 +171,60 @@ int main(int argc, char** argv) {
     }
   }
 
-  const VelocityPoints observations = read_velocity_points(text);
-  tell_left_out(observations);
-  const MassRatioResult result =
-      fit_mass_ratio(observations.points, observations.layout == PointLayout::velocities_with_errors);
+  const VelocityPoints observations = read_velocity_points(text, options.columns, options.excluded);
+  tell_left_out(observations, several ? input_name + ": " : "");
+  std::vector<VelocityPoint> points = observations.points;
+  MassRatioAnswer answer{input_name, &observations, {}, {}, {}, {}, {}, false, {}};
+  const MassRatioResult result = fit_as_asked(options, observations, points, answer);
   const bool fitted = result.failure == MassRatioFailure::none;
   // The points and a scan the user chose need no fit: they are written
   // whether or not there is one.
-  if (!write_table(points_table_file, points_table(observations, fitted ? &result.fit : nullptr))) return 1;
+  if (!write_table(points_table_file, points_table(observations, points, fitted ? &result.fit : nullptr))) return 1;
   if (options.scan_given || fitted) {
     const RatioRange scan =
         options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error);
     // The scan costs a formula for every point and ratio: only where asked.
-    if (!options.scan_table.empty() &&
-        !write_table(scan_table_file, scan_table(scan, scan_rows(scan, observations.points)))) {
+    if (!options.scan_table.empty() && !write_table(scan_table_file, scan_table(scan, scan_rows(scan, points)))) {
       return 1;
     }
   }
   if (!fitted) {
-    tell_failure(input_name, result.failure, observations.points.size());
+    tell_failure(input_name, result.failure, points.size());
     return 1;
   }
+  answer.points = points;
+  answer.fit = result.fit;
+  // What leaving lines out or exchanging them did: the fit of every line.
+  if (!options.excluded.empty() || !answer.unswapped.empty() || !answer.clipped.empty()) {
+    const VelocityPoints every_line = read_velocity_points(text, options.columns);
+    const MassRatioResult before = fit_mass_ratio(every_line.points, every_line.errors_given,
+                                                  std::max<std::size_t>(every_line.set_names.size(), 1));
+    if (before.failure == MassRatioFailure::none) answer.before = before.fit;
+  }
+  if (options.tab_separated) {
+    out += answer_for_a_script(answer, out.empty());
+  } else {
+    out += (out.empty() ? "" : "\n") + answer_for_a_person(answer);
+  }
+  return 0;
+}
 
-  const MassRatioAnswer answer{input_name, &observations, result.fit};
-  if (!write_standard_output({options.tab_separated ? answer_for_a_script(answer) : answer_for_a_person(answer)})) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  name_error_lines("eb-com-q: ");
+  MassRatioOptions options;
+  if (const int status = read_mass_ratio_options(argc, argv, options); status >= 0) return status;
+  // Each file's answer in turn; a file that cannot be fitted is named, and
+  // the rest answered.
+  std::string out;
+  int status = 0;
+  for (const std::string& input : options.inputs) {
+    if (answer_file(options, input, options.inputs.size() > 1, out) != 0) status = 1;
+  }
+  if (!out.empty() && !write_standard_output({out})) {
     report_system_error("standard output", failure_errno());
     return 1;
   }
-  return 0;
+  return status;
 }

@@ -23,36 +23,102 @@ std::string lf(double value) { return fixed(value, max_fixed_precision); }
 
 std::string whole(long long n) { return std::string(IntegerText(n).view()); }
 
-// How the file was read, and so how the points weigh.
-std::string heading(const MassRatioAnswer& answer, bool errors_given) {
-  return "Mass ratio from " + answer.input + ": " + whole(static_cast<long long>(answer.fit.count)) + " of " +
-         whole(answer.observations->line_count) + " lines" +
-         (errors_given ? ", each abscissa v1 error1 v2 error2\n(the points weigh as their errors say)\n"
-                       : ", each abscissa v1 v2\n(no errors given: the points weigh the same, and their scatter "
-                         "about the\nline gives the errors)\n");
+// The columns with v1 and v2 exchanged, and their errors.
+std::string exchanged_column_list(std::span<const Column> columns) {
+  std::vector<Column> exchanged(columns.begin(), columns.end());
+  for (Column& column : exchanged) {
+    if (column == Column::velocity1 || column == Column::velocity2) {
+      column = column == Column::velocity1 ? Column::velocity2 : Column::velocity1;
+    } else if (column == Column::error1 || column == Column::error2) {
+      column = column == Column::error1 ? Column::error2 : Column::error1;
+    }
+  }
+  return column_list_text(exchanged);
 }
 
-std::string fit_lines(const MassRatioFit& fit, bool errors_given) {
+// How the file was read, and so how the points weigh.
+std::string heading(const MassRatioAnswer& answer) {
+  const VelocityPoints& observations = *answer.observations;
+  return "Mass ratio from " + answer.input + ": " + whole(static_cast<long long>(answer.fit.count)) + " of " +
+         whole(observations.line_count) + " lines, columns " + column_list_text(observations.columns) +
+         (observations.errors_given ? "\n(the points weigh as their errors say)\n"
+                                    : "\n(no errors given: the points weigh the same, and their scatter about the\n"
+                                      "line gives the errors)\n");
+}
+
+std::string line_list(std::span<const long long> lines) {
+  std::string text;
+  constexpr std::size_t max_listed = 20;
+  for (std::size_t i = 0; i < lines.size() && i < max_listed; ++i) text += (i == 0 ? "" : ", ") + whole(lines[i]);
+  if (lines.size() > max_listed) text += " and " + whole(static_cast<long long>(lines.size() - max_listed)) + " more";
+  return lines.empty() ? "none" : text;
+}
+
+// Each data set's gamma, and its offset from the first's.
+std::string set_lines(const MassRatioFit& fit, std::span<const std::string> names) {
+  if (names.size() < 2) return "";
+  std::string text = "\n  gamma of each data set, and its offset from '" + names[0] + "':";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const SetGamma& set = fit.sets[i];
+    text += "\n    " + names[i] + ": " + with_error(set.gamma, set.gamma_error);
+    if (i != 0) text += ", offset " + with_error(set.offset, set.offset_error);
+    text += " (" + whole(static_cast<long long>(set.count)) + " points)";
+  }
+  return text;
+}
+
+std::string fit_lines(const MassRatioAnswer& answer) {
+  const MassRatioFit& fit = answer.fit;
+  const bool errors_given = answer.observations->errors_given;
   std::string text = "\n  q = M2/M1            " + with_error(fit.mass_ratio, fit.mass_ratio_error) +
                      "\n  gamma                " + with_error(fit.gamma, fit.gamma_error) +
-                     "\n  reduced chi-square   " +
+                     set_lines(fit, answer.observations->set_names) + "\n  reduced chi-square   " +
                      fixed(fit.reduced_chi_square, std::min(decimals_for_error(fit.reduced_chi_square) + 1, 6));
   if (!errors_given) {
-    text += " (the scatter's variance)";
-  } else if (const ScatterVerdict verdict = scatter_against_errors(fit); verdict != ScatterVerdict::as_promised) {
-    text += verdict == ScatterVerdict::more_than_promised
-                ? " (more scatter than the errors promise: are they too small, or some lines off?)"
-                : " (less scatter than the errors promise: are they too large?)";
+    text += " (the scatter's variance, in the velocities' unit squared)";
+  } else if (const ScatterVerdict verdict = scatter_against_errors(fit);
+             verdict == ScatterVerdict::less_than_promised) {
+    text += " (less scatter than the errors promise: are they too large?)";
+  } else if (verdict == ScatterVerdict::more_than_promised) {
+    // The errors understate the scatter: what the scatter itself says.
+    const double scale = std::sqrt(fit.reduced_chi_square);
+    text +=
+        " (more scatter than the errors promise: are they too small, or some lines off?)\n"
+        "  with the errors scaled by the square root of the reduced chi-square:\n"
+        "  q = M2/M1            " +
+        with_error(fit.mass_ratio, fit.mass_ratio_error * scale) + "\n  gamma                " +
+        with_error(fit.gamma, fit.gamma_error * scale);
   }
-  text += std::string("\n  lines more than ") + outlier_limit_text + " standard deviations off the line: ";
-  if (fit.outlying_lines.empty()) text += "none";
-  constexpr std::size_t max_listed = 20;
-  for (std::size_t i = 0; i < fit.outlying_lines.size() && i < max_listed; ++i) {
-    if (i != 0) text += ", ";
-    text += whole(fit.outlying_lines[i]);
+  text += std::string("\n  lines more than ") + outlier_limit_text +
+          " standard deviations off the line: " + line_list(fit.outlying_lines);
+  if (!answer.exchanged.empty()) {
+    text +=
+        "\n  lines where v1 and v2 look exchanged: " + line_list(answer.exchanged) + " (--unswap fits them exchanged)";
   }
-  if (fit.outlying_lines.size() > max_listed) {
-    text += " and " + whole(static_cast<long long>(fit.outlying_lines.size() - max_listed)) + " more";
+  if (!answer.unswapped.empty())
+    text += "\n  fitted with v1 and v2 exchanged (--unswap): " + line_list(answer.unswapped);
+  if (!answer.clipped.empty() || answer.clip_stopped) {
+    text += "\n  left out as outlying (--clip): " + line_list(answer.clipped);
+    if (answer.clip_stopped) text += "; stopped, as the next round would leave out more than a quarter of the points";
+  }
+  if (answer.before) {
+    const int decimals = std::min(decimals_for_error(fit.mass_ratio_error) + 1, 6);
+    const int gamma_decimals = std::min(decimals_for_error(fit.gamma_error) + 1, 6);
+    text += "\n  with every line as given, q was " + fixed(answer.before->mass_ratio, decimals) + " and gamma " +
+            fixed(answer.before->gamma, gamma_decimals) + ": they moved by " +
+            fixed(fit.mass_ratio - answer.before->mass_ratio, decimals) + " and " +
+            fixed(fit.gamma - answer.before->gamma, gamma_decimals);
+  }
+  if (fit.mass_ratio > 1) {
+    text +=
+        "\n  q is above 1: component 2 is then the more massive (if v1 is meant to be the primary's,\n"
+        "  exchange the columns: --columns=" +
+        exchanged_column_list(answer.observations->columns) + ")";
+  }
+  if (!is_determined(fit)) {
+    text +=
+        "\n  q is not determined: its error is more than half of it (are the columns what they seem?\n"
+        "  --columns names them)";
   }
   return text + "\n";
 }
@@ -96,24 +162,29 @@ std::string ratio_to_build(const MassRatioFit& fit) {
   return fixed(fit.mass_ratio, std::max(decimals_for_error(fit.mass_ratio_error), 2));
 }
 
+bool is_determined(const MassRatioFit& fit) { return fit.mass_ratio_error <= fit.mass_ratio / 2; }
+
 std::string answer_for_a_person(const MassRatioAnswer& answer) {
-  const bool errors_given = answer.observations->layout == PointLayout::velocities_with_errors;
   const std::string build_ratio = ratio_to_build(answer.fit);
-  return heading(answer, errors_given) + fit_lines(answer.fit, errors_given) +
-         spread_lines(answer.observations->points, build_ratio) + build_command(build_ratio);
+  // A q that its error leaves open is not one to build eb-com for.
+  return heading(answer) + fit_lines(answer) + spread_lines(answer.points, build_ratio) +
+         (is_determined(answer.fit) ? build_command(build_ratio) : "");
 }
 
-std::string answer_for_a_script(const MassRatioAnswer& answer) {
+std::string answer_for_a_script(const MassRatioAnswer& answer, bool header) {
   const MassRatioFit& fit = answer.fit;
   std::string outlying;
   for (const long long line : fit.outlying_lines) {
     if (!outlying.empty()) outlying += ',';
     outlying += whole(line);
   }
-  return "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\n" +
+  return std::string(header ? "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\t"
+                              "gamma_as_shown\tfile\n"
+                            : "") +
          whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) + "\t" +
          lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying + "\t" +
-         with_error(fit.mass_ratio, fit.mass_ratio_error) + "\t" + with_error(fit.gamma, fit.gamma_error) + "\n";
+         with_error(fit.mass_ratio, fit.mass_ratio_error) + "\t" + with_error(fit.gamma, fit.gamma_error) + "\t" +
+         answer.input + "\n";
 }
 
 std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
@@ -126,11 +197,12 @@ std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
   return table;
 }
 
-std::string points_table(const VelocityPoints& observations, const MassRatioFit* fit) {
-  const bool errors_given = observations.layout == PointLayout::velocities_with_errors;
-  std::string table = "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\n";
-  for (std::size_t i = 0; i < observations.points.size(); ++i) {
-    const VelocityPoint& p = observations.points[i];
+std::string points_table(const VelocityPoints& observations, std::span<const VelocityPoint> points,
+                         const MassRatioFit* fit) {
+  const bool errors_given = observations.errors_given;
+  std::string table = "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\n";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const VelocityPoint& p = points[i];
     table += whole(p.line) + "\t" + lf(p.abscissa) + "\t" + lf(p.velocity1) + "\t" + lf(p.velocity2) + "\t";
     table += errors_given ? lf(p.error1) + "\t" + lf(p.error2) + "\t" : std::string("\t\t");
     table += lf(centre_of_mass_velocity(p.velocity1, p.velocity2)) + "\t";
@@ -140,7 +212,7 @@ std::string points_table(const VelocityPoints& observations, const MassRatioFit*
     } else {
       table += "\t";
     }
-    table += "\n";
+    table += "\t" + (observations.set_names.empty() ? std::string() : observations.set_names[p.set]) + "\n";
   }
   return table;
 }

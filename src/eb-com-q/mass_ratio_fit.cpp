@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "line_fit/york_line_fit.hpp"
-
 namespace eb_com {
 namespace {
 
@@ -26,6 +24,10 @@ MassRatioFailure failure_of(LineFitFailure failure) {
 }
 
 }  // namespace
+
+double MassRatioFit::residual_of(const VelocityPoint& point) const {
+  return line.normalized_residual(line_point(point)) / deviation_scale;
+}
 
 ScatterVerdict scatter_against_errors(const MassRatioFit& fit) {
   const double spread = 3 * std::sqrt(2 / static_cast<double>(fit.count - 2));
@@ -84,9 +86,11 @@ MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool error
   }
   fitted.gamma = fitted.sets[0].gamma;
   fitted.gamma_error = fitted.sets[0].gamma_error;
+  fitted.line = fit;
+  fitted.deviation_scale = deviation_scale;
   fitted.residuals.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const double residual = fit.normalized_residual(line_points[i]) / deviation_scale;
+    const double residual = fitted.residual_of(points[i]);
     fitted.residuals.push_back(residual);
     if (is_outlying(residual)) fitted.outlying_lines.push_back(points[i].line);
   }

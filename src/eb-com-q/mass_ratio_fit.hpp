@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eb-com-q/velocity_points.hpp"
+#include "line_fit/york_line_fit.hpp"
 
 namespace eb_com {
 
@@ -43,6 +44,14 @@ struct MassRatioFit {
   // The lines of the points more than outlier_limit standard deviations off
   // the line.
   std::vector<long long> outlying_lines;
+  // The line itself, and the scale of the points' errors (the scatter's,
+  // where the file gives none).
+  LineFit line;
+  double deviation_scale = 1;
+
+  // A point's distance from its set's line in standard deviations, as
+  // residuals holds them for the points fitted.
+  double residual_of(const VelocityPoint& point) const;
 };
 
 // Whether the scatter about the line is what the errors promise, as the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "eb-com-q/mass_ratio_fit.hpp"
+#include "numbers/fixed_point.hpp"
 #include "shared/centre_of_mass.hpp"
 #include "shared/data_file_names.hpp"
 #include "shared/error_lines.hpp"
@@ -67,8 +68,6 @@ int refuse(std::initializer_list<std::string_view> pieces) {
 }  // namespace
 
 int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions& options) {
-  bool input_named = false;
-  options.input = input_file_name;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") return (write_standard_output(help_pieces) ? 0 : 1);
@@ -84,17 +83,29 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
     } else if (argument.starts_with("--scan-table=")) {
       if (argument.size() == 13) return refuse({"--scan-table= needs a file name"});
       options.scan_table = argument.substr(13);
+    } else if (argument.starts_with("--columns=")) {
+      const std::string problem = read_column_list(argument.substr(10), options.columns);
+      if (!problem.empty()) return refuse({"--columns=", argument.substr(10), ": the list ", problem});
+    } else if (argument.starts_with("--exclude=")) {
+      const std::string problem = read_line_ranges(argument.substr(10), options.excluded);
+      if (!problem.empty()) return refuse({"--exclude=", argument.substr(10), ": ", problem});
     } else if (argument.starts_with("--points=")) {
       if (argument.size() == 9) return refuse({"--points= needs a file name"});
       options.points_table = argument.substr(9);
+    } else if (argument == "--unswap") {
+      options.unswap = true;
+    } else if (argument == "--clip") {
+      options.clip = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return refuse({"unknown option '", argument, "'"});
-    } else if (input_named) {
-      return refuse({"one file at most: '", options.input, "' and '", argument, "'"});
     } else {
-      options.input = argument;
-      input_named = true;
+      options.inputs.emplace_back(argument);
     }
+  }
+  if (options.inputs.empty()) options.inputs.emplace_back(input_file_name);
+  // A table written for one file would be written over by the next.
+  if (options.inputs.size() > 1 && (!options.scan_table.empty() || !options.points_table.empty())) {
+    return refuse({"--scan-table and --points take one file, not ", IntegerText(options.inputs.size())});
   }
   return -1;
 }

@@ -3,18 +3,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "eb-com-q/mass_ratio_scan.hpp"
+#include "eb-com-q/velocity_points.hpp"
 
 namespace eb_com {
 
 struct MassRatioOptions {
-  std::string input;  // "-" for standard input
+  std::vector<std::string> inputs;  // "-" for standard input
   bool tab_separated = false;
   bool scan_given = false;
   RatioRange scan;
-  std::string scan_table;    // empty: none written
-  std::string points_table;  // empty: none written
+  std::string scan_table;       // empty: none written
+  std::string points_table;     // empty: none written
+  std::vector<Column> columns;  // empty: three or five numbers, as the file's first line of either decides
+  std::vector<LineRange> excluded;
+  bool unswap = false;  // fit the lines that look exchanged exchanged
+  bool clip = false;    // leave out the outlying lines, round by round
 };
 
 // -1 where the arguments ask for the fit, filling options. Otherwise the

@@ -64,7 +64,8 @@ std::string read_ratio_range(std::string_view text, RatioRange& range) {
   }
   range.decimals = std::max({parts[0].decimals, parts[1].decimals, parts[2].decimals});
   for (const Decimal& part : parts) {
-    if (part.digits > 0 && std::to_string(part.digits).size() + (range.decimals - part.decimals) > max_range_digits) {
+    if (part.digits > 0 &&
+        IntegerText(part.digits).view().size() + (range.decimals - part.decimals) > max_range_digits) {
       return "has more digits than a range can hold (17)";
     }
   }
@@ -85,15 +86,22 @@ RatioRange default_ratio_range(double ratio, double error) {
   // Five standard errors either side, and never less than 2% of the ratio.
   const double half_width = std::fmax(5 * error, 0.02 * ratio);
   RatioRange range;
-  // The coarsest step of a power of ten that gives forty values or more,
+  // A ratio whose decimals a range cannot hold has no range about it.
+  if (!(ratio + half_width < 1e15)) return {1, 0, 1, 0};
+  // The coarsest unit of a power of ten that gives forty values or more,
   // and ten below the ratio at least where the width would reach 0.
   for (range.decimals = 1; range.decimals < 12; ++range.decimals) {
     const auto unit = static_cast<double>(powers_of_ten[range.decimals]);
     if (2 * half_width * unit >= 40 && ratio * unit >= 10) break;
   }
   const double unit = static_cast<double>(powers_of_ten[range.decimals]);
-  range.first = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor((ratio - half_width) * unit)));
-  range.last = static_cast<std::int64_t>(std::ceil((ratio + half_width) * unit));
+  // Two thousand values at most: a wide range (a q that its error
+  // leaves open) steps by a power of ten of the unit.
+  while (2 * half_width * unit / static_cast<double>(range.step) > 2000) range.step *= 10;
+  const auto step = static_cast<double>(range.step);
+  range.first =
+      std::max(range.step, static_cast<std::int64_t>(std::floor((ratio - half_width) * unit / step)) * range.step);
+  range.last = static_cast<std::int64_t>(std::ceil((ratio + half_width) * unit / step)) * range.step;
   return range;
 }
 

@@ -54,6 +54,7 @@ std::vector<std::string> tsv_fields(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream stream(line);
   for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+  if (line.ends_with('\t')) fields.emplace_back();
   return fields;
 }
 
@@ -63,16 +64,17 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   const RunResult text = run_q(directory, {});
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.errors, "");
-  EXPECT_NE(text.transcript.find("40 of 40 lines, each abscissa v1 v2"), std::string::npos) << text.transcript;
+  EXPECT_NE(text.transcript.find("40 of 40 lines, columns t,v1,v2\n"), std::string::npos) << text.transcript;
   EXPECT_NE(text.transcript.find("-DEB_COM_MASS_RATIO=0.9101 "), std::string::npos) << text.transcript;
 
   const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
   ASSERT_EQ(tsv.status, 0);
   const std::size_t newline = tsv.transcript.find('\n');
   ASSERT_EQ(tsv.transcript.substr(0, newline + 1),
-            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\n");
+            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\tfile\n");
   const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
-  ASSERT_EQ(values.size(), 9u);
+  ASSERT_EQ(values.size(), 10u);
+  EXPECT_EQ(values[9], input_name);
   EXPECT_EQ(values[0], "40");
   EXPECT_EQ(values[6], "");  // no outlying line
   // What a script or the page shows is what a person reads.
@@ -132,12 +134,16 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
   write_file(directory.file("star.txt"), input);
   const RunResult result = run_q(directory, {"star.txt"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.errors,
-            "eb-com-q: line 1: no number (a heading or a comment?), left out\n"
-            "eb-com-q: line 62: an error that is not greater than 0, left out\n");
-  EXPECT_NE(result.transcript.find("60 of 62 lines, each abscissa v1 error1 v2 error2"), std::string::npos);
+  // The heading is a comment: the file's own note, not a line gone wrong.
+  EXPECT_EQ(result.errors, "eb-com-q: line 62: an error that is not greater than 0, left out\n");
+  EXPECT_NE(result.transcript.find("60 of 62 lines, columns t,v1,e1,v2,e2\n"), std::string::npos);
   EXPECT_NE(result.transcript.find("off the line: 31\n"), std::string::npos) << result.transcript;
   EXPECT_NE(result.transcript.find("(more scatter than the errors promise"), std::string::npos);
+  // And what the scatter itself says of the errors.
+  EXPECT_NE(result.transcript.find("with the errors scaled by the square root of the reduced chi-square:\n"
+                                   "  q = M2/M1            0.80"),
+            std::string::npos)
+      << result.transcript;
   const RunResult tsv = run_q(directory, {"--format=tsv", "--points=points.tsv", "star.txt"});
   EXPECT_NE(tsv.transcript.find("\t31\t"), std::string::npos) << tsv.transcript;
 
@@ -146,11 +152,11 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
   std::istringstream points(read_file(directory.file("points.tsv")));
   std::string line;
   std::getline(points, line);
-  EXPECT_EQ(line, "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying");
+  EXPECT_EQ(line, "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset");
   int rows = 0;
   while (std::getline(points, line)) {
     const auto fields = tsv_fields(line);
-    ASSERT_EQ(fields.size(), 9u) << line;
+    ASSERT_EQ(fields.size(), 10u) << line;
     ++rows;
     EXPECT_EQ(fields[0], std::to_string(rows + 1));
     EXPECT_EQ(fields[4], "1.000000");
@@ -174,9 +180,9 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
     return std::string(text);
   };
   EXPECT_EQ(read_file(directory.file("points.tsv")),
-            "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\n"
+            "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\n"
             "1\t1.000000\t10.000000\t-20.000000\t\t\t" +
-                vcm(10, -20) + "\t\t\n2\t2.000000\t-20.000000\t10.000000\t\t\t" + vcm(-20, 10) + "\t\t\n");
+                vcm(10, -20) + "\t\t\t\n2\t2.000000\t-20.000000\t10.000000\t\t\t" + vcm(-20, 10) + "\t\t\t\n");
 }
 
 // Velocities and errors near the largest doubles fit as the same orbit
@@ -238,27 +244,138 @@ TEST(ToolMassRatio, InputsWithNoLineToFitAreRefusedWithTheirReason) {
 
 TEST(ToolMassRatio, LinesGivingNoPointAreNamedTenAtMostAndNeverFilledIn) {
   ScratchDirectory directory;
-  std::string input = "JD v1 v2\n\n1.0, 2.0, 3.0\n1 2\n1 2 3 4\n1 nan 3\n1 2 1 3 1\n1 2 3 # note\n" +
-                      orbit_lines(20, false) + "x\ny\nz\n";
+  std::string input = "JD v1 v2\n\n# a comment alone\n1 2\n1 2 3 4\n1 nan 3\n1.0, 2.0, 3.0\n1 2 1 3 1\n" +
+                      orbit_lines(20, false) + "1 2 3 # a note\n1 2 3 FEROS\n1 2 x\nx\ny\nz\n";
   write_file(directory.file("in.txt"), input);
   const RunResult result = run_q(directory, {"--format=tsv", "in.txt"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors,
-            "eb-com-q: line 1: no number (a heading or a comment?), left out\n"
+            "eb-com-q: line 1: no number (a heading?), left out\n"
             "eb-com-q: line 2: a blank line, left out\n"
-            "eb-com-q: line 3: a comma, which is no separator, left out\n"
-            "eb-com-q: line 4: 2 numbers where a line holds 3 (abscissa v1 v2) or 5 (abscissa v1 error1 v2 error2), "
-            "left out\n"
-            "eb-com-q: line 5: 4 numbers where a line holds 3 (abscissa v1 v2) or 5 (abscissa v1 error1 v2 error2), "
-            "left out\n"
+            "eb-com-q: line 4: 2 numbers where a line holds 3 (t,v1,v2) or 5 (t,v1,e1,v2,e2) (--columns names "
+            "other layouts), left out\n"
+            "eb-com-q: line 5: 4 numbers where a line holds 3 (t,v1,v2) or 5 (t,v1,e1,v2,e2) (--columns names "
+            "other layouts), left out\n"
             "eb-com-q: line 6: a velocity or an error that is not a finite number, left out\n"
-            "eb-com-q: line 7: 5 numbers where the file's lines hold 3 (abscissa v1 v2), left out\n"
-            "eb-com-q: line 8: text after the numbers, left out\n"
-            "eb-com-q: line 29: no number (a heading or a comment?), left out\n"
-            "eb-com-q: line 30: no number (a heading or a comment?), left out\n"
+            "eb-com-q: line 8: 5 numbers where the file's lines hold 3 (t,v1,v2; --columns names other layouts), "
+            "left out\n"
+            "eb-com-q: line 30: 3 numbers and a word (--columns=t,v1,v2,set reads it as the data set, "
+            "--columns=t,v1,v2,- ignores it), left out\n"
+            "eb-com-q: line 31: 'x' in column v2 is no number, left out\n"
+            "eb-com-q: line 32: no number (a heading?), left out\n"
+            "eb-com-q: line 33: no number (a heading?), left out\n"
             "eb-com-q: 1 more lines left out\n");
-  // Line 6 decided the layout; only the orbit's lines are points.
-  EXPECT_EQ(tsv_fields(result.transcript.substr(result.transcript.find('\n') + 1))[0], "20");
+  // Line 6 decided the layout; the orbit's lines, the one of commas and
+  // the one with a comment are points, and nothing was filled in.
+  EXPECT_EQ(tsv_fields(result.transcript.substr(result.transcript.find('\n') + 1))[0], "22");
+}
+
+// Observers' files: errors in another order, a column naming the
+// instrument, commas, comments: --columns reads them; data sets get a
+// zero point each; lines are left out by number.
+TEST(ToolMassRatio, ColumnsSetsAndExcludedLinesReadAsTheUserSays) {
+  ScratchDirectory directory;
+  std::string spaced = "# JD v1 v2 e1 e2 instrument\n", commas = "JD,v1,v2,e1,e2,instrument\n";
+  std::mt19937_64 random(3);
+  std::normal_distribution<double> gauss;
+  for (int i = 0; i < 60; ++i) {
+    // A second instrument whose zero point is 6 km/s higher.
+    const bool second = i % 3 == 0;
+    const double s = std::sin(0.7 * i), offset = second ? 6 : 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "%.5f %.3f %.3f 1.0 1.0 %s", 2460000 + i * 0.37,
+                  10 + offset + 64 * s + gauss(random), 10 + offset - 80 * s + gauss(random),
+                  second ? "FEROS" : "HARPS");
+    spaced += line + std::string(" # night ") + std::to_string(i) + "\n";
+    std::string csv = line;
+    for (char& c : csv) c = c == ' ' ? ',' : c;
+    commas += csv + "\n";
+  }
+  spaced += "2460100 1 2 1 1 UVES\n";
+  write_file(directory.file("spaced.txt"), spaced);
+  write_file(directory.file("star.csv"), commas);
+  const std::string columns = "--columns=t,v1,v2,e1,e2,set";
+  const RunResult text = run_q(directory, {columns, "spaced.txt"});
+  EXPECT_EQ(text.status, 0) << text.errors;
+  EXPECT_EQ(text.errors,
+            "eb-com-q: line 62: the only line of data set 'UVES', which needs two to tell its zero point, left "
+            "out\n");
+  EXPECT_NE(text.transcript.find("gamma of each data set, and its offset from 'FEROS':\n    FEROS: "),
+            std::string::npos)
+      << text.transcript;
+  const std::size_t harps = text.transcript.find("\n    HARPS: ");
+  ASSERT_NE(harps, std::string::npos);
+  // The offset, -6 km/s, within its error's reach.
+  const std::string offset = text.transcript.substr(text.transcript.find("offset ", harps) + 7);
+  EXPECT_LT(std::fabs(std::stod(offset) + 6), 3 * std::stod(offset.substr(offset.find("+/- ") + 4))) << text.transcript;
+  EXPECT_NE(text.transcript.find("(40 points)"), std::string::npos);
+
+  // The same numbers with commas and a heading: the same fit.
+  const RunResult spaced_tsv = run_q(directory, {columns, "--format=tsv", "spaced.txt"});
+  const RunResult csv_tsv = run_q(directory, {columns, "--format=tsv", "star.csv"});
+  EXPECT_EQ(csv_tsv.errors, "eb-com-q: line 1: no number (a heading?), left out\n");
+  const auto fields = [](const std::string& tsv) {
+    auto all = tsv_fields(tsv.substr(tsv.find('\n') + 1));
+    all.pop_back();  // the file's name
+    return all;
+  };
+  EXPECT_EQ(fields(csv_tsv.transcript), fields(spaced_tsv.transcript));
+
+  // Without --columns, the instrument's column leaves every line out, and
+  // the message says what would read it.
+  const RunResult unnamed = run_q(directory, {"spaced.txt"});
+  EXPECT_EQ(unnamed.status, 1);
+  EXPECT_NE(unnamed.errors.find("line 2: 5 numbers and a word (--columns=t,v1,e1,v2,e2,set reads it as the data set"),
+            std::string::npos)
+      << unnamed.errors;
+
+  // Lines left out by number, named, and what they moved.
+  const RunResult excluded = run_q(directory, {columns, "--exclude=2,10-12", "spaced.txt"});
+  EXPECT_EQ(excluded.status, 0);
+  for (const char* line :
+       {"line 2: excluded (--exclude)", "line 10: excluded", "line 11: excluded", "line 12: excluded"}) {
+    EXPECT_NE(excluded.errors.find(line), std::string::npos) << excluded.errors;
+  }
+  EXPECT_EQ(excluded.errors.find("line 13: excluded"), std::string::npos);
+  EXPECT_NE(excluded.transcript.find("56 of 62 lines"), std::string::npos);
+  EXPECT_NE(excluded.transcript.find("with every line as given, q was "), std::string::npos);
+}
+
+// What a q says that a user may not see at once: exchanged lines, a q
+// above 1.
+TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
+  ScratchDirectory directory;
+  std::string input = orbit_lines(40, true);
+  // Line 12 (sin(7.7) = 0.99) with v1 and v2 exchanged, errors and all.
+  std::istringstream lines(input);
+  std::string swapped;
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (++number == 12) {
+      double t, v1, e1, v2, e2;
+      std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &t, &v1, &e1, &v2, &e2);
+      char text[120];
+      std::snprintf(text, sizeof text, "%.5f %.3f 1.0 %.3f 1.0", t, v2, v1);
+      line = text;
+    }
+    swapped += line + "\n";
+  }
+  write_file(directory.file("swapped.txt"), swapped);
+  const RunResult given = run_q(directory, {"swapped.txt"});
+  EXPECT_NE(given.transcript.find("lines where v1 and v2 look exchanged: 12 (--unswap fits them exchanged)"),
+            std::string::npos)
+      << given.transcript;
+  const RunResult unswapped = run_q(directory, {"--unswap", "swapped.txt"});
+  EXPECT_NE(unswapped.transcript.find("fitted with v1 and v2 exchanged (--unswap): 12\n"), std::string::npos);
+  EXPECT_NE(unswapped.transcript.find("off the line: none\n"), std::string::npos) << unswapped.transcript;
+  EXPECT_NE(unswapped.transcript.find("with every line as given, q was "), std::string::npos);
+
+  // v1 and v2 exchanged in every line: q above 1, and how to read it.
+  const RunResult above = run_q(directory, {"--columns=t,v2,e2,v1,e1", "swapped.txt"});
+  EXPECT_NE(above.transcript.find("q is above 1: component 2 is then the more massive (if v1 is meant to be the "
+                                  "primary's,\n  exchange the columns: --columns=t,v1,e1,v2,e2)"),
+            std::string::npos)
+      << above.transcript;
 }
 
 TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
@@ -268,7 +385,22 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
     std::string error;
   } cases[] = {
       {{"--frobnicate"}, 2, "eb-com-q: unknown option '--frobnicate' (see eb-com-q --help)\n"},
-      {{"a.txt", "b.txt"}, 2, "eb-com-q: one file at most: 'a.txt' and 'b.txt' (see eb-com-q --help)\n"},
+      {{"--points=p.txt", "a.txt", "b.txt"},
+       2,
+       "eb-com-q: --scan-table and --points take one file, not 2 (see eb-com-q --help)\n"},
+      {{"--columns=t,v1"}, 2, "eb-com-q: --columns=t,v1: the list does not name t, v1 and v2 (see eb-com-q --help)\n"},
+      {{"--columns=t,v1,v2,sigma"},
+       2,
+       "eb-com-q: --columns=t,v1,v2,sigma: the list 'sigma' is no column's name (t, v1, v2, e1, e2, set or -) (see "
+       "eb-com-q --help)\n"},
+      {{"--columns=t,v1,v2,e1"},
+       2,
+       "eb-com-q: --columns=t,v1,v2,e1: the list names one error without the other (e1 and e2) (see eb-com-q "
+       "--help)\n"},
+      {{"--exclude=3,9-7"},
+       2,
+       "eb-com-q: --exclude=3,9-7: '9-7' is no line number or range of them, such as 3 or 10-12 (see eb-com-q "
+       "--help)\n"},
       {{"--format=csv"}, 2, "eb-com-q: --format takes tsv or text, not 'csv' (see eb-com-q --help)\n"},
       {{"--scan=0.9:0.8:0.01"},
        2,

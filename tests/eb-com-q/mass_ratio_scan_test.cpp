@@ -40,7 +40,9 @@ TEST(MassRatioScan, EachRatioIsTheDoubleNearestItsDecimal) {
 }
 
 TEST(MassRatioScan, DefaultRangeHoldsTheFitWithFortyValuesOrMore) {
-  const std::pair<double, double> fits[] = {{0.91, 0.0001}, {0.3, 0.05}, {0.01, 0.2}, {5, 1e-9}};
+  // The last two are q's that their errors leave open, as a fit of a few
+  // nearly upright points gives: the range steps coarser, not past memory.
+  const std::pair<double, double> fits[] = {{0.91, 0.0001}, {0.3, 0.05}, {0.01, 0.2}, {5, 1e-9}, {1e14, 1e13}, {3, 40}};
   for (const auto& [ratio, error] : fits) {
     const RatioRange range = eb_com::default_ratio_range(ratio, error);
     EXPECT_GE(range.count(), 40);
@@ -49,6 +51,8 @@ TEST(MassRatioScan, DefaultRangeHoldsTheFitWithFortyValuesOrMore) {
     EXPECT_LE(ratio_of_text(range.text(0)), std::max(ratio - error, 0.9 * ratio));
     EXPECT_GE(ratio_of_text(range.text(range.count() - 1)), ratio + error);
   }
+  // No decimal of a range holds a ratio as large as this: no range.
+  EXPECT_EQ(eb_com::default_ratio_range(1e300, 1e299).count(), 0);
 }
 
 }  // namespace
