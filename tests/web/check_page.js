@@ -6,7 +6,7 @@
 // out, outlying); each file's result replacing the last's; a screenshot; the
 // time for 100,000 lines.
 //
-//   node check_page.js SITE NATIVE_EB_COM OUT
+//   node check_page.js SITE NATIVE_EB_COM NATIVE_EB_COM_Q OUT
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
 
-const [site, nativeEbCom, out] = process.argv.slice(2).map((argument) => path.resolve(argument));
+const [site, nativeEbCom, nativeEbComQ, out] = process.argv.slice(2).map((argument) => path.resolve(argument));
 const inputName = 'ZYKWo_HJX12_RV12.txt';
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
 
@@ -42,6 +42,27 @@ function native(file) {
   const table = fs.readFileSync(path.join(folder, 'RV_HJX12_COM-EB_itter00.dat'));
   fs.rmSync(folder, {recursive: true});
   return {transcript: run.stdout.toString(), warnings: run.stderr.toString(), table};
+}
+
+// The points the native eb-com-q reads from the file: how many, and how many
+// of them outlying.
+function nativePoints(file) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-q-page-'));
+  childProcess.spawnSync(nativeEbComQ, ['--points=' + path.join(folder, 'points.tsv'), file], {maxBuffer: 1 << 30});
+  const rows = fs.readFileSync(path.join(folder, 'points.tsv'), 'latin1').split('\n').slice(1, -1);
+  fs.rmSync(folder, {recursive: true});
+  return {all: rows.length, outlying: rows.filter((row) => row.split('\t')[8] === '1').length};
+}
+
+// The v1-v2 panel draws every point the native eb-com-q read, the outlying
+// ones apart.
+async function drawsWhatEbComQRead(page, file) {
+  const expected = nativePoints(file);
+  const count = async (series) => Number(await page.getAttribute(`#wilson path[data-series="${series}"]`,
+                                                                   'data-count').catch(() => 0) ?? 0);
+  const outlying = expected.outlying ? await count('outlying') : 0;
+  check(await count('observations') + outlying === expected.all && outlying === expected.outlying,
+        `${file}: the ${expected.all} points eb-com-q read, ${expected.outlying} outlying, are drawn`);
 }
 
 let checks = 0;
@@ -95,6 +116,7 @@ async function main() {
     const sample = path.join(out, inputName);
     fs.copyFileSync(path.join(__dirname, '../../examples', inputName), sample);
     const expected = await compareWithNative(page, sample);
+    await drawsWhatEbComQRead(page, sample);
     check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') === '40', '40 points of v1');
     check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '40',
           '40 points of v1 against v2');
@@ -111,14 +133,13 @@ async function main() {
     fs.writeFileSync(warned, 'JD v1 v2\n\n1.0, 2.0, 3.0\n' + fs.readFileSync(sample, 'latin1').split('\n').slice(0, 12)
         .join('\n') + '\n1 2 3 4 5\n' + '7'.repeat(600) + ' 1 2\n');
     await compareWithNative(page, warned);
-    // eb-com-q's reading: the twelve lines and the long one, whose abscissa
-    // (600 digits) is no finite time; nothing filled in from a line before.
-    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '12' &&
-          await page.getAttribute('#wilson path[data-series="outlying"]', 'data-count') === '1',
-          'the thirteen lines eb-com-q read are drawn against each other (the long one outlying), nothing filled in');
-    check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') === '12',
-          'the twelve of them with a finite abscissa are drawn against it');
-    check((await page.textContent('#fit-answer')).includes('line 1: no number (a heading or a comment?), left out'),
+    // eb-com-q's reading, nothing filled in from a line before; the long
+    // line's abscissa (600 digits) is no finite time, so not drawn against
+    // time.
+    await drawsWhatEbComQRead(page, warned);
+    check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') ===
+          String(nativePoints(warned).all - 1), 'the points with a finite abscissa are drawn against it');
+    check((await page.textContent('#fit-answer')).includes('line 1: no number (a heading?), left out'),
           'the lines left out are named as eb-com-q names them');
 
     // A file with errors: fitted with them, drawn with error bars, its
@@ -133,9 +154,8 @@ async function main() {
     errorLines.push('2460100 44.0 1.0 -20.0 1.0');
     fs.writeFileSync(errors, errorLines.join('\n') + '\n');
     await compareWithNative(page, errors);
-    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '40' &&
-          await page.getAttribute('#wilson path[data-series="outlying"]', 'data-count') === '1',
-          'a file with errors: 40 points and the outlying line 42 marked');
+    await drawsWhatEbComQRead(page, errors);
+    check(nativePoints(errors).outlying === 1, 'a file with errors: its outlying line is marked');
     check(await page.locator('#wilson path.bars').count() === 2, 'its points have error bars');
     check((await page.textContent('#fit-answer')).includes('42'), 'the outlying line is named');
     check(/fitted q = 0\.8/.test(await page.textContent('#wilson')), 'a file with errors is fitted');
