@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "eb-com/buffered_output.hpp"
-#include "eb-com/record_reader.hpp"
+#include "records/buffered_output.hpp"
+#include "records/record_reader.hpp"
 #include "eb-com/tool_texts.hpp"
 
 namespace {

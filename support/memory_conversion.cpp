@@ -1,7 +1,7 @@
 #include "memory_conversion.hpp"
 
-#include "eb-com/buffered_output.hpp"
-#include "eb-com/record_reader.hpp"
+#include "records/buffered_output.hpp"
+#include "records/record_reader.hpp"
 #include "string_streams.hpp"
 
 namespace support {

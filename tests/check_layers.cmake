@@ -1,16 +1,18 @@
 # The folders of src/ stand on each other in one order, and no file includes
 # a folder above its own: the numbers include the platform header and
 # themselves; the line fit, nothing but the standard library; what the two
-# programs share, the numbers; each program, the shared folder and below,
-# and eb-com-q the line fit, never the other program. The numbers also hold
+# programs share, the numbers; eb-com's records and table, the shared folder
+# and below; each program, the records and below, and eb-com-q the line fit,
+# never the other program. The numbers also hold
 # none of the programs' texts.
 set(may_include_numbers "platform|numbers")
 set(may_include_line_fit "line_fit")
 set(may_include_shared "platform|numbers|shared")
-set(may_include_eb-com "platform|numbers|shared|eb-com")
-set(may_include_eb-com-q "platform|numbers|shared|line_fit|eb-com-q")
+set(may_include_records "platform|numbers|shared|records")
+set(may_include_eb-com "platform|numbers|shared|records|eb-com")
+set(may_include_eb-com-q "platform|numbers|shared|records|line_fit|eb-com-q")
 set(count 0)
-foreach(folder numbers line_fit shared eb-com eb-com-q)
+foreach(folder numbers line_fit shared records eb-com eb-com-q)
   file(GLOB files ${SOURCE_DIR}/src/${folder}/*.?pp)
   foreach(file ${files})
     math(EXPR count "${count} + 1")

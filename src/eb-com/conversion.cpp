@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "eb-com/fill_in.hpp"
-#include "eb-com/observation_scan.hpp"
-#include "eb-com/output_lines.hpp"
+#include "eb-com/tool_texts.hpp"
 #include "numbers/fixed_point.hpp"
+#include "records/observation_scan.hpp"
+#include "records/output_lines.hpp"
 #include "shared/centre_of_mass.hpp"
 
 namespace eb_com {

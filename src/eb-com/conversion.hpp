@@ -2,9 +2,9 @@
 // its table row, and what the summary reports.
 #pragma once
 
-#include "eb-com/buffered_output.hpp"
-#include "eb-com/record_reader.hpp"
 #include "eb-com/record_warnings.hpp"
+#include "records/buffered_output.hpp"
+#include "records/record_reader.hpp"
 #include "shared/vcm_range.hpp"
 
 namespace eb_com {

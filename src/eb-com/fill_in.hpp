@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "eb-com/buffered_output.hpp"
+#include "records/buffered_output.hpp"
 
 namespace eb_com {
 

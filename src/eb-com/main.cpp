@@ -4,14 +4,14 @@
 #include <csignal>
 #include <cstdio>
 
-#include "eb-com/buffered_output.hpp"
 #include "eb-com/command_line.hpp"
 #include "eb-com/conversion.hpp"
 #include "eb-com/data_files.hpp"
 #include "eb-com/fill_in.hpp"
-#include "eb-com/record_reader.hpp"
 #include "eb-com/record_warnings.hpp"
 #include "eb-com/tool_texts.hpp"
+#include "records/buffered_output.hpp"
+#include "records/record_reader.hpp"
 #include "shared/error_lines.hpp"
 
 namespace {

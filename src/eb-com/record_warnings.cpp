@@ -1,9 +1,9 @@
 #include "eb-com/record_warnings.hpp"
 
-#include "eb-com/record_reader.hpp"
 #include "eb-com/tool_texts.hpp"
 #include "numbers/fixed_point.hpp"
 #include "numbers/number_scan.hpp"
+#include "records/record_reader.hpp"
 #include "shared/error_lines.hpp"
 
 namespace eb_com {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "eb-com/observation_scan.hpp"
+#include "records/observation_scan.hpp"
 
 namespace eb_com {
 

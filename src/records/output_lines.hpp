@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
-#include "eb-com/buffered_output.hpp"
-#include "eb-com/observation.hpp"
 #include "numbers/fixed_point.hpp"
+#include "records/buffered_output.hpp"
+#include "records/observation.hpp"
 
 namespace eb_com {
 

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "eb-com/observation.hpp"
-#include "eb-com/record_shapes.hpp"
 #include "numbers/number_scan.hpp"
+#include "records/observation.hpp"
+#include "records/record_shapes.hpp"
 
 namespace eb_com {
 

@@ -1,10 +1,10 @@
-#include "eb-com/observation_scan.hpp"
+#include "records/observation_scan.hpp"
 
 #include <bit>
 
-#include "eb-com/record_reader.hpp"
 #include "numbers/byte_marks.hpp"
 #include "numbers/number_scan.hpp"
+#include "records/record_reader.hpp"
 
 namespace eb_com {
 namespace {

@@ -1,4 +1,4 @@
-#include "eb-com/buffered_output.hpp"
+#include "records/buffered_output.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "eb-com/observation_scan.hpp"
+#include "records/observation_scan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "eb-com/record_reader.hpp"
 #include "generated_records.hpp"
 #include "glibc_answers.hpp"
+#include "records/record_reader.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "eb-com/tool_texts.hpp"
 #include "numbers/fixed_point.hpp"
 #include "numbers/self_printing_decimal.hpp"
+#include "records/line_formats.hpp"
 
 namespace eb_com {
 

@@ -1,4 +1,4 @@
-#include "eb-com/output_lines.hpp"
+#include "records/output_lines.hpp"
 
 #include <gtest/gtest.h>
 

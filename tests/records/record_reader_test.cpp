@@ -1,4 +1,4 @@
-#include "eb-com/record_reader.hpp"
+#include "records/record_reader.hpp"
 
 #include <gtest/gtest.h>
 

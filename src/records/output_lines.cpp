@@ -1,6 +1,6 @@
-#include "eb-com/output_lines.hpp"
+#include "records/output_lines.hpp"
 
-#include "eb-com/tool_texts.hpp"
+#include "records/line_formats.hpp"
 
 namespace eb_com {
 

@@ -1,4 +1,4 @@
-#include "eb-com/record_shapes.hpp"
+#include "records/record_shapes.hpp"
 
 #include <bit>
 
