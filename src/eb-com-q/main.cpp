@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_answer.hpp"
 #include "eb-com-q/mass_ratio_options.hpp"
 #include "eb-com-q/refits.hpp"
@@ -126,6 +127,22 @@ std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityP
   return rows;
 }
 
+// eb-com's table by eb-com's rules where the file is read as eb-com reads
+// it, t, v1 and v2 first; for a file with errors, a row for each point
+// fitted with the error of vcm; for any other columns, eb-com's row for
+// each point.
+std::string table_for(const VelocityPoints& observations, std::span<const VelocityPoint> points, std::string& text,
+                      double ratio, int& error) {
+  error = 0;
+  if (observations.errors_given) return table_with_errors(points, ratio);
+  const std::vector<Column>& columns = observations.columns;
+  if (columns.size() >= 3 && columns[0] == Column::abscissa && columns[1] == Column::velocity1 &&
+      columns[2] == Column::velocity2) {
+    return eb_com_table(text, ratio, error);
+  }
+  return table_of_points(points, ratio);
+}
+
 // The fit of the points as the options ask: as read, then with the lines
 // that look exchanged exchanged (--unswap), then without the outlying ones
 // (--clip). answer.points must then be points.
@@ -164,7 +181,8 @@ int answer_file(const MassRatioOptions& options, const std::string& input, bool 
   }
   const OutputTable scan_table_file{"the scan table", options.scan_table};
   const OutputTable points_table_file{"the points table", options.points_table};
-  for (const OutputTable& table : {scan_table_file, points_table_file}) {
+  const OutputTable eb_com_table_file{"the table", options.table};
+  for (const OutputTable& table : {scan_table_file, points_table_file, eb_com_table_file}) {
     if (is_the_input(table, input_status)) {
       write_error_line(stderr, {table.what, " ", table.name, " is the input: not written over"});
       return 1;
@@ -174,7 +192,10 @@ int answer_file(const MassRatioOptions& options, const std::string& input, bool 
   const VelocityPoints observations = read_velocity_points(text, options.columns, options.excluded);
   tell_left_out(observations, several ? input_name + ": " : "");
   std::vector<VelocityPoint> points = observations.points;
-  MassRatioAnswer answer{input_name, &observations, {}, {}, {}, {}, {}, false, {}};
+  MassRatioAnswer answer;
+  answer.input = input_name;
+  answer.input_named = options.inputs_named;
+  answer.observations = &observations;
   const MassRatioResult result = fit_as_asked(options, observations, points, answer);
   const bool fitted = result.failure == MassRatioFailure::none;
   // The points and a scan the user chose need no fit: they are written
@@ -185,6 +206,28 @@ int answer_file(const MassRatioOptions& options, const std::string& input, bool 
         options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error);
     // The scan costs a formula for every point and ratio: only where asked.
     if (!options.scan_table.empty() && !write_table(scan_table_file, scan_table(scan, scan_rows(scan, points)))) {
+      return 1;
+    }
+  }
+  if (!options.table.empty()) {
+    // For the ratio given, whatever the fit says; else for the fitted q, to
+    // the digits the answer shows, where its error leaves it a value.
+    answer.table_ratio = options.table_ratio;
+    if (answer.table_ratio.empty() && fitted && is_determined(result.fit))
+      answer.table_ratio = ratio_to_build(result.fit);
+    if (!answer.table_ratio.empty()) {
+      double ratio = 0;
+      read_mass_ratio(answer.table_ratio, ratio);
+      int error = 0;
+      const std::string table = table_for(observations, points, text, ratio, error);
+      if (error != 0) {
+        report_system_error(options.table, error);
+        return 1;
+      }
+      if (!write_table(eb_com_table_file, table)) return 1;
+      answer.table_written = options.table;
+    } else if (fitted) {
+      write_error_line(stderr, {"no table written: q is not determined (--q=VALUE gives the table's mass ratio)"});
       return 1;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "numbers/fixed_point.hpp"
 #include "shared/centre_of_mass.hpp"
+#include "shared/data_file_names.hpp"
 
 namespace eb_com {
 namespace {
@@ -135,9 +136,17 @@ std::string spread_lines(std::span<const VelocityPoint> points, const std::strin
          ", the fitted q's\n";
 }
 
-std::string build_command(const std::string& build_ratio) {
+// The table for the fitted q: written, or how to write it; then how to
+// build eb-com for it.
+std::string next_steps(const MassRatioAnswer& answer, const std::string& build_ratio) {
+  std::string text =
+      answer.table_written.empty()
+          ? "\neb-com's table for the fitted q:\n  eb-com-q --table=" + std::string(output_file_name) +
+                (answer.input_named ? " " + answer.input : "") + "\n"
+          : "\neb-com's table for q = " + answer.table_ratio + " written to " + answer.table_written + "\n";
   const std::string build = "build/q" + build_ratio;
-  return "\neb-com for the fitted q, in eb-com's source folder:\n  cmake -S . -B " + build +
+  return text + (answer.table_written.empty() ? "or " : "") +
+         "eb-com built for the fitted q, in eb-com's source folder:\n  cmake -S . -B " + build +
          " -DEB_COM_MASS_RATIO=" + build_ratio + " -DEB_COM_TESTS=OFF && cmake --build " + build + "\n";
 }
 
@@ -168,7 +177,7 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
   const std::string build_ratio = ratio_to_build(answer.fit);
   // A q that its error leaves open is not one to build eb-com for.
   return heading(answer) + fit_lines(answer) + spread_lines(answer.points, build_ratio) +
-         (is_determined(answer.fit) ? build_command(build_ratio) : "");
+         (is_determined(answer.fit) ? next_steps(answer, build_ratio) : "");
 }
 
 std::string answer_for_a_script(const MassRatioAnswer& answer, bool header) {

@@ -14,7 +14,8 @@
 namespace eb_com {
 
 struct MassRatioAnswer {
-  std::string input;  // as the user named it
+  std::string input;        // as the user named it
+  bool input_named = true;  // false where it is eb-com's input, read by default
   const VelocityPoints* observations;
   std::span<const VelocityPoint> points;  // those fitted, after any exchanged or left out
   MassRatioFit fit;
@@ -25,6 +26,8 @@ struct MassRatioAnswer {
   // Where lines were left out (--exclude, --clip) or exchanged: the fit of
   // every line as given.
   std::optional<MassRatioFit> before;
+  std::string table_written;  // eb-com's table, where written (--table)
+  std::string table_ratio;    // its mass ratio as given
 };
 
 std::string answer_for_a_person(const MassRatioAnswer& answer);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_fit.hpp"
 #include "numbers/fixed_point.hpp"
 #include "shared/centre_of_mass.hpp"
@@ -14,26 +15,25 @@ namespace eb_com {
 namespace {
 
 constexpr std::string_view help_pieces[] = {
-    "Usage: eb-com-q [OPTION]... [FILE]\n"
+    "Usage: eb-com-q [OPTION]... [FILE]...\n"
     "\n"
     "Fits the mass ratio q = M2/M1 and the systemic velocity gamma to the\n"
-    "observations in FILE (",
+    "observations in each FILE (",
     input_file_name,
     " in the current folder if none\n"
     "is named, - for standard input): on the diagram of v1 against v2 they lie on\n"
     "the line v1 = (1 + q) gamma - q v2, fitted with the errors of both velocities\n"
-    "(York et al. 2004). A line holds three numbers (abscissa v1 v2) or five\n"
-    "(abscissa v1 error1 v2 error2); other lines are left out and named on\n"
-    "standard error.\n"
+    "(York et al. 2004). Columns are separated by white space or commas; # begins\n"
+    "a comment. Lines that give no point are left out and named on standard error.\n"
     "\n"
-    "It prints q and gamma with their standard errors, the reduced chi-square,\n"
-    "the lines more than ",
+    "It prints q and gamma with their standard errors (gamma for each data set),\n"
+    "the reduced chi-square, the lines more than ",
     outlier_limit_text,
-    " standard deviations off the line, V max - V min at\n"
-    "eb-com's mass ratio (",
+    " standard deviations off the\n"
+    "line, V max - V min at eb-com's mass ratio (",
     mass_ratio_text,
-    ") and at the fitted one, and the command that builds\n"
-    "eb-com for the fitted q.\n"
+    ") and at the fitted one, and\n"
+    "how to make eb-com's table for the fitted q.\n"
     "\n"
     "  --format=tsv         a header line and one line of tab-separated values:\n"
     "                       n, q, q_error, gamma, gamma_error, reduced_chi2,\n"
@@ -43,6 +43,17 @@ constexpr std::string_view help_pieces[] = {
     "  --scan-table=FILE    write the scan to FILE: for each q, V max, V min,\n"
     "                       their difference, the mean and the standard\n"
     "                       deviation of vcm\n"
+    "  --table=FILE         write eb-com's table to FILE, as eb-com built for the\n"
+    "                       fitted q writes it (for a file with errors: a row\n"
+    "                       for each point, with the error of vcm)\n"
+    "  --q=VALUE            the mass ratio of --table's table instead\n"
+    "  --columns=LIST       what each column holds: t, v1, v2, e1, e2, set (the\n"
+    "                       data set, any word) or - (ignored); by default\n"
+    "                       t,v1,v2 or t,v1,e1,v2,e2\n"
+    "  --exclude=LIST       leave out these lines, such as 3,7,10-12\n"
+    "  --unswap             fit the lines that look exchanged exchanged\n"
+    "  --clip               leave out the lines far off the line and fit again,\n"
+    "                       a quarter of them at most\n"
     "  --points=FILE        write the points read to FILE: for each, its line,\n"
     "                       abscissa, v1, v2, their errors, vcm at eb-com's\n"
     "                       mass ratio, the residual in standard deviations and\n"
@@ -92,6 +103,17 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
     } else if (argument.starts_with("--points=")) {
       if (argument.size() == 9) return refuse({"--points= needs a file name"});
       options.points_table = argument.substr(9);
+    } else if (argument.starts_with("--table=")) {
+      if (argument.size() == 8) return refuse({"--table= needs a file name"});
+      options.table = argument.substr(8);
+    } else if (argument.starts_with("--q=")) {
+      double ratio = 0;
+      const std::string problem = read_mass_ratio(argument.substr(4), ratio);
+      if (!problem.empty()) {
+        return refuse({"--q=", argument.substr(4), ": the mass ratio ", problem,
+                       "; it must be a finite decimal number greater than 0, such as 0.91"});
+      }
+      options.table_ratio = argument.substr(4);
     } else if (argument == "--unswap") {
       options.unswap = true;
     } else if (argument == "--clip") {
@@ -102,11 +124,14 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
       options.inputs.emplace_back(argument);
     }
   }
+  options.inputs_named = !options.inputs.empty();
   if (options.inputs.empty()) options.inputs.emplace_back(input_file_name);
   // A table written for one file would be written over by the next.
-  if (options.inputs.size() > 1 && (!options.scan_table.empty() || !options.points_table.empty())) {
-    return refuse({"--scan-table and --points take one file, not ", IntegerText(options.inputs.size())});
+  if (options.inputs.size() > 1 &&
+      (!options.scan_table.empty() || !options.points_table.empty() || !options.table.empty())) {
+    return refuse({"--table, --scan-table and --points take one file, not ", IntegerText(options.inputs.size())});
   }
+  if (!options.table_ratio.empty() && options.table.empty()) return refuse({"--q is the mass ratio of --table"});
   return -1;
 }
 

@@ -12,6 +12,7 @@ namespace eb_com {
 
 struct MassRatioOptions {
   std::vector<std::string> inputs;  // "-" for standard input
+  bool inputs_named = false;        // false where eb-com's input is read by default
   bool tab_separated = false;
   bool scan_given = false;
   RatioRange scan;
@@ -19,8 +20,10 @@ struct MassRatioOptions {
   std::string points_table;     // empty: none written
   std::vector<Column> columns;  // empty: three or five numbers, as the file's first line of either decides
   std::vector<LineRange> excluded;
-  bool unswap = false;  // fit the lines that look exchanged exchanged
-  bool clip = false;    // leave out the outlying lines, round by round
+  std::string table;        // eb-com's table to write; empty: none
+  std::string table_ratio;  // its mass ratio as given (--q); empty: the fitted q
+  bool unswap = false;      // fit the lines that look exchanged exchanged
+  bool clip = false;        // leave out the outlying lines, round by round
 };
 
 // -1 where the arguments ask for the fit, filling options. Otherwise the

@@ -22,4 +22,11 @@ constexpr bool starts_with_conversion(const char* format, int width, int decimal
 static_assert(line_formats_detail::starts_with_conversion(row_format, abscissa_width, lf_decimals));
 static_assert(line_formats_detail::starts_with_conversion(row_format + 7, vcm_width, vcm_decimals));
 
+// A row of eb-com-q's table for a file with errors: eb-com's row, then the
+// error of vcm in vcm's own format.
+inline constexpr char row_with_error_format[] = "%7.6lf %4.3lf %4.3lf \n";
+static_assert(line_formats_detail::starts_with_conversion(row_with_error_format, abscissa_width, lf_decimals));
+static_assert(line_formats_detail::starts_with_conversion(row_with_error_format + 7, vcm_width, vcm_decimals));
+static_assert(line_formats_detail::starts_with_conversion(row_with_error_format + 14, vcm_width, vcm_decimals));
+
 }  // namespace eb_com

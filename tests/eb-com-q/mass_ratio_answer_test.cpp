@@ -14,7 +14,10 @@ using eb_com::VelocityPoints;
 // leaves open. No build of eb-com is offered for it.
 TEST(MassRatioAnswer, AQThatItsErrorLeavesOpenIsSaidSoAndNotOfferedToBuild) {
   VelocityPoints observations = eb_com::read_velocity_points("1 10 1 -20 1\n2 -20 1 10 1\n3 0 1 0 1\n");
-  MassRatioAnswer answer{"star.txt", &observations, observations.points, {}, {}, {}, {}, false, {}};
+  MassRatioAnswer answer;
+  answer.input = "star.txt";
+  answer.observations = &observations;
+  answer.points = observations.points;
   answer.fit.mass_ratio = 9.76;
   answer.fit.mass_ratio_error = 143.2;
   answer.fit.count = 3;

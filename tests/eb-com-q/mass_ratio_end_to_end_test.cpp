@@ -378,6 +378,66 @@ TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
       << above.transcript;
 }
 
+// eb-com's table for a ratio, without building eb-com for it: byte for byte
+// eb-com's own for this build's ratio, on the sample and on records of every
+// odd kind (the other-ratio build holds it to eb-com built for 0.85).
+TEST(ToolMassRatio, TableIsEbComsOwnForItsRatio) {
+  const std::string odd = "JD v1 v2\n\n1.0, 2.0, 3.0\n10 -50 40\n1.5 20\n" + std::string(600, '7') + " 1 2\n" +
+                          std::string(498, ' ') + "\n1 2 3 4 5\n1e400 -nan 0x1p-1074\r\n4 5 6";
+  for (const std::string& input : {read_file(EB_COM_SAMPLE), odd, orbit_lines(3000, false), std::string()}) {
+    ScratchDirectory directory;
+    write_file(directory.file(input_name), input);
+    ASSERT_EQ(directory.run().status, 0);
+    const RunResult q = run_q(directory, {"--table=table.dat", "--q=" + std::string(eb_com::mass_ratio_text)});
+    EXPECT_EQ(read_file(directory.file("table.dat")), read_file(directory.file(test_support::table_name)))
+        << input.substr(0, 40);
+    // Written whatever the fit says: the odd records and an empty file fit
+    // no line.
+    EXPECT_EQ(q.status, input.size() < 1000 ? 1 : 0);
+  }
+  // Another ratio's rows, as printf prints that ratio's formula.
+  ScratchDirectory directory;
+  write_file(directory.file(input_name), read_file(EB_COM_SAMPLE));
+  run_q(directory, {"--table=table.dat", "--q=0.5"});
+  std::string expected;
+  std::istringstream lines(read_file(EB_COM_SAMPLE));
+  for (std::string line; std::getline(lines, line);) {
+    double t, v1, v2;
+    std::sscanf(line.c_str(), "%lf %lf %lf", &t, &v1, &v2);
+    char row[100];
+    std::snprintf(row, sizeof row, "%7.6f %4.3f \n", t, eb_com::CentreOfMassFormula(0.5)(v1, v2));
+    expected += row;
+  }
+  EXPECT_EQ(read_file(directory.file("table.dat")), expected);
+}
+
+// For a file with errors: a row for each point fitted, with the error of
+// vcm, sqrt(e1^2 + q^2 e2^2) / (1 + q), as printf prints vcm; without --q,
+// for the fitted q as the answer shows it.
+TEST(ToolMassRatio, TableWithErrorsGivesEachPointsVcmAndItsError) {
+  ScratchDirectory directory;
+  const std::string input = "# t v1 e1 v2 e2\n" + orbit_lines(30, true) + "2460100 1 2\n";
+  write_file(directory.file("star.txt"), input);
+  const RunResult result = run_q(directory, {"--table=t.dat", "star.txt"});
+  ASSERT_EQ(result.status, 0);
+  const std::size_t said = result.transcript.find("table for q = ") + 14;
+  const std::string ratio_text = result.transcript.substr(said, result.transcript.find(' ', said) - said);
+  EXPECT_NE(result.transcript.find("eb-com's table for q = " + ratio_text + " written to t.dat\n"), std::string::npos)
+      << result.transcript;
+  const double q = std::stod(ratio_text);
+  std::string expected;
+  std::istringstream lines(orbit_lines(30, true));
+  for (std::string line; std::getline(lines, line);) {
+    double t, v1, e1, v2, e2;
+    std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &t, &v1, &e1, &v2, &e2);
+    char row[200];
+    std::snprintf(row, sizeof row, "%7.6f %4.3f %4.3f \n", t, eb_com::CentreOfMassFormula(q)(v1, v2),
+                  std::sqrt(e1 * e1 + q * q * e2 * e2) / (1 + q));
+    expected += row;
+  }
+  EXPECT_EQ(read_file(directory.file("t.dat")), expected);
+}
+
 TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
   const struct {
     std::vector<std::string> arguments;
@@ -387,7 +447,7 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
       {{"--frobnicate"}, 2, "eb-com-q: unknown option '--frobnicate' (see eb-com-q --help)\n"},
       {{"--points=p.txt", "a.txt", "b.txt"},
        2,
-       "eb-com-q: --scan-table and --points take one file, not 2 (see eb-com-q --help)\n"},
+       "eb-com-q: --table, --scan-table and --points take one file, not 2 (see eb-com-q --help)\n"},
       {{"--columns=t,v1"}, 2, "eb-com-q: --columns=t,v1: the list does not name t, v1 and v2 (see eb-com-q --help)\n"},
       {{"--columns=t,v1,v2,sigma"},
        2,
@@ -416,6 +476,20 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
        "eb-com-q: --scan=-1:1:0.1: the range is not FROM:TO:STEP, three decimal numbers such as 0.80:1.00:0.01 "
        "(see eb-com-q --help)\n"},
       {{"--scan-table="}, 2, "eb-com-q: --scan-table= needs a file name (see eb-com-q --help)\n"},
+      {{"--table=t.dat", "--q=0.9x"},
+       2,
+       "eb-com-q: --q=0.9x: the mass ratio is not a decimal number; it must be a finite decimal number greater than "
+       "0, such as 0.91 (see eb-com-q --help)\n"},
+      {{"--table=t.dat", "--q=0.000"},
+       2,
+       "eb-com-q: --q=0.000: the mass ratio is not greater than 0; it must be a finite decimal number greater than 0, "
+       "such as 0.91 (see eb-com-q --help)\n"},
+      {{"--table=t.dat", "--q=1e300"},
+       2,
+       "eb-com-q: --q=1e300: the mass ratio is out of range (1e-300 to 1e300); it must be a finite decimal number "
+       "greater than 0, such as 0.91 (see eb-com-q --help)\n"},
+      {{"--q=0.85"}, 2, "eb-com-q: --q is the mass ratio of --table (see eb-com-q --help)\n"},
+      {{"--table=in.txt", "--q=0.85", "in.txt"}, 1, "eb-com-q: the table in.txt is the input: not written over\n"},
       {{"missing.txt"}, 1, "eb-com-q: missing.txt: No such file or directory\n"},
       {{"--scan-table=in.txt", "in.txt"}, 1, "eb-com-q: the scan table in.txt is the input: not written over\n"},
   };
