@@ -27,6 +27,18 @@ bool has_carriage_return_line_end(std::string_view record) noexcept {
   return false;
 }
 
+// Whether the scan, having read count numbers, stopped at a comma: "1.0, 2.0".
+bool stops_at_a_comma(std::string_view record, int count) noexcept {
+  const char* p = record.data();
+  const char* const last = p + record.size();
+  for (int i = 0; i < count; ++i) {
+    double value;
+    p = scan_number(skip_scanf_space(p, last), last, value);
+  }
+  p = skip_scanf_space(p, last);
+  return p != last && *p == ',';
+}
+
 }  // namespace
 
 void RecordWarnings::write(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
@@ -63,12 +75,12 @@ void RecordWarnings::note_unusual(std::string_view record, const RecordScan& sca
     if (scan.text_after_third && !carriage_returns) note_text_after_third(record);
     return;
   }
-  note_fields_not_read(scan);
+  note_fields_not_read(record, scan);
 }
 
 // "line 4: 1 of 3 numbers read; velocity 1 and velocity 2 kept from line 3":
 // the fields not read, those kept from one line together.
-void RecordWarnings::note_fields_not_read(const RecordScan& scan) noexcept {
+void RecordWarnings::note_fields_not_read(std::string_view record, const RecordScan& scan) noexcept {
   char kept[256];
   std::size_t length = 0;
   const auto append = [&](std::string_view piece) {
@@ -92,7 +104,9 @@ void RecordWarnings::note_fields_not_read(const RecordScan& scan) noexcept {
     field = last + 1;
   }
   const char digit = static_cast<char>('0' + scan.fields_set);
-  write(std::string_view(&digit, 1), " of 3 numbers read; ", {kept, length});
+  write(std::string_view(&digit, 1), " of 3 numbers read",
+        stops_at_a_comma(record, scan.fields_set) ? " (then a comma, which is no separator)" : "", "; ",
+        {kept, length});
   for (int field = 0; field < scan.fields_set; ++field) partly_set_on_line_[field] = line_;
 }
 

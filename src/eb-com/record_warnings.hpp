@@ -46,7 +46,7 @@ class RecordWarnings {
 
  private:
   void note_unusual(std::string_view record, const RecordScan& scan) noexcept;
-  void note_fields_not_read(const RecordScan& scan) noexcept;
+  void note_fields_not_read(std::string_view record, const RecordScan& scan) noexcept;
   void note_text_after_third(std::string_view record) noexcept;
   // The line that last set a field, 0 for none: lines only grow, so the
   // later of the last record that set all three and the last that set it

@@ -144,7 +144,8 @@ TEST(ToolWarnings, NameTheLinesNotReadWhole) {
   EXPECT_EQ(run.errors,
             "eb-com: line 1: 0 of 3 numbers read; the abscissa, velocity 1 and velocity 2 still unset (nan)\n"
             "eb-com: line 3: 0 of 3 numbers read; the abscissa, velocity 1 and velocity 2 kept from line 2\n"
-            "eb-com: line 4: 1 of 3 numbers read; velocity 1 and velocity 2 kept from line 2\n"
+            "eb-com: line 4: 1 of 3 numbers read (then a comma, which is no separator); velocity 1 and velocity 2 kept "
+            "from line 2\n"
             "eb-com: line 5: 5 numbers where 3 are read: the third, 3, is read as velocity 2 and the rest ignored "
             "(remove any columns of errors)\n"
             "eb-com: line 7: 0 of 3 numbers read; the abscissa, velocity 1 and velocity 2 kept from line 6\n"
