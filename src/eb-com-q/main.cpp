@@ -16,6 +16,7 @@
 #include "eb-com-q/mass_ratio_options.hpp"
 #include "eb-com-q/refits.hpp"
 #include "numbers/fixed_point.hpp"
+#include "shared/centre_of_mass.hpp"
 #include "shared/error_lines.hpp"
 #include "shared/standard_output.hpp"
 
@@ -200,7 +201,14 @@ int answer_file(const MassRatioOptions& options, const std::string& input, bool 
   const bool fitted = result.failure == MassRatioFailure::none;
   // The points and a scan the user chose need no fit: they are written
   // whether or not there is one.
-  if (!write_table(points_table_file, points_table(observations, points, fitted ? &result.fit : nullptr))) return 1;
+  // vcm of the points at the table's ratio where one is given, as the
+  // table has it; else at eb-com's.
+  double points_ratio = mass_ratio;
+  if (!options.table_ratio.empty()) read_mass_ratio(options.table_ratio, points_ratio);
+  if (!write_table(points_table_file,
+                   points_table(observations, points, fitted ? &result.fit : nullptr, points_ratio))) {
+    return 1;
+  }
   if (options.scan_given || fitted) {
     const RatioRange scan =
         options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error);

@@ -1,6 +1,7 @@
 #include "eb-com-q/mass_ratio_answer.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <iterator>
 
 #include "numbers/fixed_point.hpp"
@@ -188,12 +189,12 @@ std::string answer_for_a_script(const MassRatioAnswer& answer, bool header) {
     outlying += whole(line);
   }
   return std::string(header ? "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\t"
-                              "gamma_as_shown\tfile\n"
+                              "gamma_as_shown\tq_for_table\tfile\n"
                             : "") +
          whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) + "\t" +
          lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying + "\t" +
          with_error(fit.mass_ratio, fit.mass_ratio_error) + "\t" + with_error(fit.gamma, fit.gamma_error) + "\t" +
-         answer.input + "\n";
+         (is_determined(fit) ? ratio_to_build(fit) : "") + "\t" + answer.input + "\n";
 }
 
 std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
@@ -207,21 +208,44 @@ std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
 }
 
 std::string points_table(const VelocityPoints& observations, std::span<const VelocityPoint> points,
-                         const MassRatioFit* fit) {
+                         const MassRatioFit* fit, double ratio) {
+  const CentreOfMassFormula formula(ratio);
   const bool errors_given = observations.errors_given;
   std::string table = "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\n";
+  // Each row in a buffer of its own, then onto the table: a million rows
+  // are written without a string for every figure.
+  char row[7 * (max_fixed_length + 1) + 32];
   for (std::size_t i = 0; i < points.size(); ++i) {
     const VelocityPoint& p = points[i];
-    table += whole(p.line) + "\t" + lf(p.abscissa) + "\t" + lf(p.velocity1) + "\t" + lf(p.velocity2) + "\t";
-    table += errors_given ? lf(p.error1) + "\t" + lf(p.error2) + "\t" : std::string("\t\t");
-    table += lf(centre_of_mass_velocity(p.velocity1, p.velocity2)) + "\t";
-    if (fit != nullptr) {
-      const double residual = fit->residuals[i];
-      table += lf(residual) + (is_outlying(residual) ? "\t1" : "\t0");
+    char* out = row;
+    const auto figure = [&](double value) {
+      out = format_fixed<max_fixed_precision>(out, value);
+      *out++ = '\t';
+    };
+    const IntegerText line(p.line);
+    out = std::copy(line.view().begin(), line.view().end(), out);
+    *out++ = '\t';
+    figure(p.abscissa);
+    figure(p.velocity1);
+    figure(p.velocity2);
+    if (errors_given) {
+      figure(p.error1);
+      figure(p.error2);
     } else {
-      table += "\t";
+      *out++ = '\t';
+      *out++ = '\t';
     }
-    table += "\t" + (observations.set_names.empty() ? std::string() : observations.set_names[p.set]) + "\n";
+    figure(formula(p.velocity1, p.velocity2));
+    if (fit != nullptr) {
+      figure(fit->residuals[i]);
+      *out++ = is_outlying(fit->residuals[i]) ? '1' : '0';
+    } else {
+      *out++ = '\t';
+    }
+    *out++ = '\t';
+    table.append(row, out);
+    if (!observations.set_names.empty()) table += observations.set_names[p.set];
+    table += '\n';
   }
   return table;
 }

@@ -33,11 +33,12 @@ struct MassRatioAnswer {
 std::string answer_for_a_person(const MassRatioAnswer& answer);
 
 // "n q q_error gamma gamma_error reduced_chi2 outlying_lines q_as_shown
-// gamma_as_shown file", tab-separated (the header where asked: before the
-// first file's), then the values: six decimals each, the outlying lines by
-// number separated by commas (empty where there are none), q and gamma
-// with their errors as the answer for a person shows them, and the file's
-// name.
+// gamma_as_shown q_for_table file", tab-separated (the header where asked:
+// before the first file's), then the values: six decimals each, the
+// outlying lines by number separated by commas (empty where there are
+// none), q and gamma with their errors as the answer for a person shows
+// them, the q that --table takes without --q (empty where q is not
+// determined), and the file's name.
 std::string answer_for_a_script(const MassRatioAnswer& answer, bool header = true);
 
 // A header line that starts with '#', then for each ratio of the scan: q as
@@ -47,11 +48,11 @@ std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows);
 
 // A header line that starts with '#', then for each point: its line, the
 // abscissa, v1, v2, their errors (empty where the file gives none), vcm at
-// eb-com's mass ratio, and, where there is a fit, the residual in standard
-// deviations and whether it is outlying (1 or 0), then its data set (empty
-// without). Six decimals each.
+// ratio, and, where there is a fit, the residual in standard deviations and
+// whether it is outlying (1 or 0), then its data set (empty without). Six
+// decimals each.
 std::string points_table(const VelocityPoints& observations, std::span<const VelocityPoint> points,
-                         const MassRatioFit* fit);
+                         const MassRatioFit* fit, double ratio);
 
 // A value and its error, each to the error's second significant digit:
 // "0.91014 +/- 0.00012".

@@ -95,6 +95,14 @@ RatioRange default_ratio_range(double ratio, double error) {
     if (2 * half_width * unit >= 40 && ratio * unit >= 10) break;
   }
   const double unit = static_cast<double>(powers_of_ten[range.decimals]);
+  // Steps of 5 or 2 units where forty values and ten below the ratio remain:
+  // each value of a scan costs a formula for every point.
+  for (const std::int64_t step : {5, 2}) {
+    if (2 * half_width * unit / static_cast<double>(step) >= 40 && ratio * unit / static_cast<double>(step) >= 10) {
+      range.step = step;
+      break;
+    }
+  }
   // Two thousand values at most: a wide range (a q that its error
   // leaves open) steps by a power of ten of the unit.
   while (2 * half_width * unit / static_cast<double>(range.step) > 2000) range.step *= 10;
@@ -114,22 +122,18 @@ double ratio_of_text(std::string_view decimal) {
 ScanRow scan_ratio(double ratio, std::span<const VelocityPoint> points) {
   const CentreOfMassFormula formula(ratio);
   VcmRange range;
-  double sum = 0;
+  // The mean and the squares about it in one pass (Welford's), each vcm
+  // computed once: the formula is the scan's cost.
+  double mean = 0, squares = 0, count = 0;
   for (const VelocityPoint& p : points) {
     const double vcm = formula(p.velocity1, p.velocity2);
     range.note(vcm);
-    sum += vcm;
+    count += 1;
+    const double off = vcm - mean;
+    mean += off / count;
+    squares += off * (vcm - mean);
   }
-  ScanRow row{range.v_max, range.v_min, 0, 0};
-  const auto n = static_cast<double>(points.size());
-  row.mean = sum / n;
-  double squares = 0;
-  for (const VelocityPoint& p : points) {
-    const double off = formula(p.velocity1, p.velocity2) - row.mean;
-    squares += off * off;
-  }
-  row.deviation = std::sqrt(squares / (n - 1));
-  return row;
+  return {range.v_max, range.v_min, mean, std::sqrt(squares / (count - 1))};
 }
 
 }  // namespace eb_com

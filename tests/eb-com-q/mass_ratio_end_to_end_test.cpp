@@ -71,10 +71,12 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   ASSERT_EQ(tsv.status, 0);
   const std::size_t newline = tsv.transcript.find('\n');
   ASSERT_EQ(tsv.transcript.substr(0, newline + 1),
-            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\tfile\n");
+            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\tq_for_"
+            "table\tfile\n");
   const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
-  ASSERT_EQ(values.size(), 10u);
-  EXPECT_EQ(values[9], input_name);
+  ASSERT_EQ(values.size(), 11u);
+  EXPECT_EQ(values[9], "0.9101");  // as the build command's
+  EXPECT_EQ(values[10], input_name);
   EXPECT_EQ(values[0], "40");
   EXPECT_EQ(values[6], "");  // no outlying line
   // What a script or the page shows is what a person reads.

@@ -44,6 +44,26 @@ function native(file) {
   return {transcript: run.stdout.toString(), warnings: run.stderr.toString(), table};
 }
 
+// The native eb-com-q's table for the file and a mass ratio.
+function nativeTable(file, ratio) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-q-table-'));
+  childProcess.spawnSync(nativeEbComQ, ['--table=' + path.join(folder, 'table.dat'), '--q=' + ratio, file],
+                         {maxBuffer: 1 << 30});
+  const table = fs.readFileSync(path.join(folder, 'table.dat'));
+  fs.rmSync(folder, {recursive: true});
+  return table;
+}
+
+// The table offered for the q in the field: eb-com-q's for it, byte for byte.
+async function downloadsTheTableFor(page, file, ratio) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  check(download.suggestedFilename() === 'RV_HJX12_COM-EB_itter00.dat', 'the download is named as the table');
+  const saved = path.join(out, path.basename(file) + '.' + ratio + '.table');
+  await download.saveAs(saved);
+  check(Buffer.compare(fs.readFileSync(saved), nativeTable(file, ratio)) === 0,
+        `${file}: the table for q = ${ratio} is the native eb-com-q's`);
+}
+
 // The points the native eb-com-q reads from the file: how many, and how many
 // of them outlying.
 function nativePoints(file) {
@@ -58,7 +78,7 @@ function nativePoints(file) {
 // ones apart.
 async function drawsWhatEbComQRead(page, file) {
   const expected = nativePoints(file);
-  const count = async (series) => Number(await page.getAttribute(`#wilson path[data-series="${series}"]`,
+  const count = async (series) => Number(await page.getAttribute(`#wilson [data-series="${series}"]`,
                                                                    'data-count').catch(() => 0) ?? 0);
   const outlying = expected.outlying ? await count('outlying') : 0;
   check(await count('observations') + outlying === expected.all && outlying === expected.outlying,
@@ -73,9 +93,13 @@ function check(condition, what) {
 
 async function give(page, file) {
   const name = path.basename(file);
+  // The status of the file before may name the same file.
+  await page.evaluate(() => document.getElementById('status').textContent = '');
   await page.setInputFiles('#file', file);
   await page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(n + ': '), name,
-                             {timeout: 60000});
+                             {timeout: 60000}).catch(async (error) => {
+    throw new Error(`${name}: no result; the status says '${await page.textContent('#status')}' (${error.message})`);
+  });
   return page.textContent('#status');
 }
 
@@ -91,7 +115,13 @@ async function compareWithNative(page, file) {
   const got = fs.readFileSync(saved);
   check(Buffer.compare(got, expected.table) === 0,
         `${file}: the table is the native one (${got.length} bytes against ${expected.table.length})`);
-  check(await page.textContent('#transcript') === expected.transcript, file + ': the transcript is the native one');
+  const [whole] = await Promise.all([page.waitForEvent('download'), page.click('#transcript-download')]);
+  const transcript = path.join(out, path.basename(file) + '.transcript');
+  await whole.saveAs(transcript);
+  check(fs.readFileSync(transcript, 'latin1') === expected.transcript, file + ': the transcript is the native one');
+  const shown = await page.textContent('#transcript');
+  check(expected.transcript.split('\n').length > 401 ? shown.includes(' lines not shown: download the whole') &&
+        shown.length < 40000 : shown === expected.transcript, file + ': the transcript shown, its ends where long');
   const warnings = expected.warnings.replace(/^eb-com: /gm, '') || 'None: every line was read whole.';
   check(await page.textContent('#warnings') === warnings, file + ': the warnings are the native ones');
   return expected;
@@ -117,8 +147,8 @@ async function main() {
     fs.copyFileSync(path.join(__dirname, '../../examples', inputName), sample);
     const expected = await compareWithNative(page, sample);
     await drawsWhatEbComQRead(page, sample);
-    check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') === '40', '40 points of v1');
-    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '40',
+    check(await page.getAttribute('#velocities [data-series="v1"]', 'data-count') === '40', '40 points of v1');
+    check(await page.getAttribute('#wilson [data-series="observations"]', 'data-count') === '40',
           '40 points of v1 against v2');
     check((await page.textContent('#velocities')).includes('abscissa − 2460000'), 'the abscissa axis is labelled');
     const vMax = /V max = (\S+)/.exec(expected.transcript)[1];
@@ -127,6 +157,19 @@ async function main() {
     check(vcmPanel.includes('V max = ' + vMax) && vcmPanel.includes('V min = ' + vMin), 'V max and V min are marked');
     check(/fitted q = 0\.91/.test(await page.textContent('#wilson')), 'the fitted line is in the v1-v2 panel');
     check((await page.textContent('#fit-answer')).includes('q = M2/M1'), 'the fit is shown');
+    await page.waitForSelector('#scan [data-series="sd of vcm"]');
+    check(await page.locator('#scan [data-series="sd of vcm"]').count() === 1, 'the scan is drawn');
+
+    // Another q, typed and confirmed; then the fitted one.
+    await page.fill('#ratio', '0.85');
+    await page.press('#ratio', 'Enter');
+    await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('for q = 0.85.'));
+    await downloadsTheTableFor(page, sample, '0.85');
+    check((await page.textContent('#vcm')).includes('vcm at q = 0.85'), 'the vcm panel is for the q in the field');
+    await page.click('#use-fitted');
+    await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('for q = 0.9101.'));
+    check(await page.inputValue('#ratio') === '0.9101', 'the fitted q is put in the field');
+    await downloadsTheTableFor(page, sample, '0.9101');
     await page.screenshot({path: path.join(out, 'page.png'), fullPage: true});
 
     const warned = path.join(out, 'warnings.txt');
@@ -137,7 +180,7 @@ async function main() {
     // line's abscissa (600 digits) is no finite time, so not drawn against
     // time.
     await drawsWhatEbComQRead(page, warned);
-    check(await page.getAttribute('#velocities path[data-series="v1"]', 'data-count') ===
+    check(await page.getAttribute('#velocities [data-series="v1"]', 'data-count') ===
           String(nativePoints(warned).all - 1), 'the points with a finite abscissa are drawn against it');
     check((await page.textContent('#fit-answer')).includes('line 1: no number (a heading?), left out'),
           'the lines left out are named as eb-com-q names them');
@@ -168,7 +211,7 @@ async function main() {
     const fitShown = await page.textContent('#fit-answer');
     check(fitShown.includes('No mass ratio could be fitted') && !fitShown.includes('q = M2/M1') &&
           !(await page.textContent('#wilson')).includes('fitted q'), 'an unfittable file shows no fit of the one before');
-    check(await page.getAttribute('#wilson path[data-series="observations"]', 'data-count') === '2',
+    check(await page.getAttribute('#wilson [data-series="observations"]', 'data-count') === '2',
           'its two points are drawn');
 
     for (const [name, content] of [['empty.txt', ''], ['binary.bin', Buffer.from([0, 255, 1, 10, 0, 13, 200])]]) {
@@ -189,10 +232,23 @@ async function main() {
       lines.push(`${(2460000 + i * 0.01).toFixed(5)} ${(10 + 64 * s).toFixed(3)} ${(10 - 80 * s).toFixed(3)}`);
     }
     fs.writeFileSync(large, lines.join('\n') + '\n');
-    const started = Date.now();
-    await give(page, large);
-    const wall = Date.now() - started;
-    console.log(`page: ${await page.textContent('#status')} ${wall} ms from giving the file to the status`);
+    // Timed as a user waits: from giving the file until the page has
+    // painted its result (the status is written once it has).
+    const times = [];
+    for (let round = 0; round < 3; ++round) {
+      // A file of another name each time: the same one again is no change.
+      const copy = path.join(out, `large-${round}.txt`);
+      fs.copyFileSync(large, copy);
+      // As a user gives one file after another: not within the same moment.
+      await page.waitForTimeout(1500);
+      const started = Date.now();
+      await give(page, copy);
+      times.push(Date.now() - started);
+    }
+    times.sort((a, b) => a - b);
+    console.log(`page: ${await page.textContent('#status')} ${times.join(', ')} ms from giving the file to the ` +
+                `painted result (median ${times[1]})`);
+    check(times[1] <= 1000, `100,000 lines in ${times[1]} ms, at most 1 s`);
     await compareWithNative(page, large);
     check(failures.length === 0, 'no error on the page: ' + failures.join('; '));
   } finally {
