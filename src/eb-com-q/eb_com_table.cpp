@@ -70,26 +70,15 @@ std::string eb_com_table(std::string& input, double ratio, int& error) {
   return text;
 }
 
-std::string table_with_errors(std::span<const VelocityPoint> points, double ratio) {
+std::string table_of_points(std::span<const VelocityPoint> points, double ratio, bool with_errors) {
   const CentreOfMassFormula formula(ratio);
   std::string table;
   char row[3 * max_fixed_length + 4];
   for (const VelocityPoint& p : points) {
-    const double error = std::sqrt(p.error1 * p.error1 + ratio * ratio * p.error2 * p.error2) / (1 + ratio);
-    char* out = with_vcm(with_vcm(begin_row(row, p.abscissa), formula(p.velocity1, p.velocity2)), error);
-    *out++ = ' ';
-    *out++ = '\n';
-    table.append(row, out);
-  }
-  return table;
-}
-
-std::string table_of_points(std::span<const VelocityPoint> points, double ratio) {
-  const CentreOfMassFormula formula(ratio);
-  std::string table;
-  char row[2 * max_fixed_length + 3];
-  for (const VelocityPoint& p : points) {
     char* out = with_vcm(begin_row(row, p.abscissa), formula(p.velocity1, p.velocity2));
+    if (with_errors) {
+      out = with_vcm(out, std::sqrt(p.error1 * p.error1 + ratio * ratio * p.error2 * p.error2) / (1 + ratio));
+    }
     *out++ = ' ';
     *out++ = '\n';
     table.append(row, out);

@@ -15,14 +15,11 @@ namespace eb_com {
 // with the errno in error, where memory ran out.
 std::string eb_com_table(std::string& input, double ratio, int& error);
 
-// For a file with errors, a row for each point: the abscissa and vcm as in
-// eb-com's table, then the error of vcm, sqrt(error1^2 + q^2 error2^2) /
+// A row for each point: the abscissa and vcm as in eb-com's table ("%7.6lf
+// %4.3lf \n"), for a file read otherwise than as eb-com reads it. For a file
+// with errors, the error of vcm follows, sqrt(error1^2 + q^2 error2^2) /
 // (1 + q), as vcm is printed ("%7.6lf %4.3lf %4.3lf \n").
-std::string table_with_errors(std::span<const VelocityPoint> points, double ratio);
-
-// For the points of any other reading of the columns: eb-com's row for each
-// ("%7.6lf %4.3lf \n").
-std::string table_of_points(std::span<const VelocityPoint> points, double ratio);
+std::string table_of_points(std::span<const VelocityPoint> points, double ratio, bool with_errors);
 
 // Whether text is a mass ratio eb-com can be built for, by the rule its
 // build applies to EB_COM_MASS_RATIO: a finite decimal number greater than

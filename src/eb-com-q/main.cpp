@@ -135,13 +135,13 @@ std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityP
 std::string table_for(const VelocityPoints& observations, std::span<const VelocityPoint> points, std::string& text,
                       double ratio, int& error) {
   error = 0;
-  if (observations.errors_given) return table_with_errors(points, ratio);
+  if (observations.errors_given) return table_of_points(points, ratio, true);
   const std::vector<Column>& columns = observations.columns;
   if (columns.size() >= 3 && columns[0] == Column::abscissa && columns[1] == Column::velocity1 &&
       columns[2] == Column::velocity2) {
     return eb_com_table(text, ratio, error);
   }
-  return table_of_points(points, ratio);
+  return table_of_points(points, ratio, false);
 }
 
 // The fit of the points as the options ask: as read, then with the lines

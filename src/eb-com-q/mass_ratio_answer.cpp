@@ -1,7 +1,7 @@
 #include "eb-com-q/mass_ratio_answer.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "numbers/fixed_point.hpp"

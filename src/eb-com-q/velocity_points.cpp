@@ -24,6 +24,16 @@ constexpr Column five_numbers[] = {Column::abscissa, Column::velocity1, Column::
 
 bool is_number_column(Column column) { return column != Column::set && column != Column::ignored; }
 
+// Where a number column's value goes in the point: the number columns come
+// first, in the point's order.
+static_assert(static_cast<int>(Column::error2) == 4 && static_cast<int>(Column::set) == 5);
+double VelocityPoint::*field_of(Column column) {
+  constexpr double VelocityPoint::*fields[] = {&VelocityPoint::abscissa, &VelocityPoint::velocity1,
+                                               &VelocityPoint::velocity2, &VelocityPoint::error1,
+                                               &VelocityPoint::error2};
+  return fields[static_cast<int>(column)];
+}
+
 std::string_view trimmed(std::string_view field) {
   const char* first = skip_scanf_space(field.data(), field.data() + field.size());
   const char* last = field.data() + field.size();
@@ -254,26 +264,7 @@ VelocityPoints read_velocity_points(std::string_view text, std::span<const Colum
                                      column_list_text(std::span(&columns[i], 1)) + " is no number";
         break;
       }
-      switch (columns[i]) {
-        case Column::abscissa:
-          point.abscissa = value;
-          break;
-        case Column::velocity1:
-          point.velocity1 = value;
-          break;
-        case Column::velocity2:
-          point.velocity2 = value;
-          break;
-        case Column::error1:
-          point.error1 = value;
-          break;
-        case Column::error2:
-          point.error2 = value;
-          break;
-        case Column::set:
-        case Column::ignored:
-          break;
-      }
+      point.*field_of(columns[i]) = value;
     }
     if (problem.empty() && !(std::isfinite(point.velocity1) && std::isfinite(point.velocity2) &&
                              std::isfinite(point.error1) && std::isfinite(point.error2))) {
