@@ -40,7 +40,7 @@ constexpr std::string_view help_pieces[] = {
     "                       outlying_lines, q_as_shown, gamma_as_shown,\n"
     "                       q_for_table, file\n"
     "  --scan=FROM:TO:STEP  the mass ratios to compute vcm for (decimals; by\n"
-    "                       default some forty around the fitted q)\n"
+    "                       default forty or more around the fitted q)\n"
     "  --scan-table=FILE    write the scan to FILE: for each q, V max, V min,\n"
     "                       their difference, the mean and the standard\n"
     "                       deviation of vcm\n"
@@ -63,9 +63,9 @@ constexpr std::string_view help_pieces[] = {
     "  --help               print this and exit\n"
     "  --version            print the version and eb-com's mass ratio, and exit\n"
     "\n"
-    "Exit status: 0 when q was fitted, 1 when it could not be (a file that\n"
-    "cannot be read, fewer than three points, no line to fit), 2 for a wrong\n"
-    "argument. man eb-com-q has the rest.\n"};
+    "Exit status: 0 when q was fitted for every file, 1 when it could not be (a\n"
+    "file that cannot be read, fewer than three points, no line to fit), 2 for a\n"
+    "wrong argument. man eb-com-q has the rest.\n"};
 
 constexpr std::string_view version_pieces[] = {
     "eb-com-q " EB_COM_VERSION " (eb-com's mass ratio q = M2/M1 = ", mass_ratio_text, ")\n"};
