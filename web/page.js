@@ -98,8 +98,8 @@ function showTranscript(bytes) {
   offer('transcript-download', bytes);
 }
 
-async function convert(bytes, name) {
-  const started = performance.now();
+// started: when the user gave the file, for the time the status reports.
+async function convert(bytes, name, started = performance.now()) {
   const mine = ++generation;
   clearResult();
   $('status').textContent = 'Converting ' + name + '…';
@@ -403,9 +403,16 @@ function drawPanels(points, ratio, fitted, scan) {
     return;
   }
   // A series of the chosen points: x and y (and their errors) by column.
-  const column = (indices, values, shift = 0) => Float64Array.from(indices, (i) => values[i] - shift);
+  const column = (indices, values, shift = 0) => {
+    const picked = new Float64Array(indices.length);
+    for (let k = 0; k < indices.length; ++k) picked[k] = values[indices[k]] - shift;
+    return picked;
+  };
   const timed = chosen(points, (i) => Number.isFinite(points.abscissa[i]));
-  timed.sort((a, b) => points.abscissa[a] - points.abscissa[b]);
+  // Files are mostly in time order already: sorted only where they are not.
+  if (timed.some((i, k) => k > 0 && points.abscissa[i] < points.abscissa[timed[k - 1]])) {
+    timed.sort((a, b) => points.abscissa[a] - points.abscissa[b]);
+  }
   const [smallest] = extent(column(timed, points.abscissa));
   const offset = smallest >= 1000 ? Math.floor(smallest) : 0;
   const abscissaLabel = offset ? `abscissa − ${offset}` : 'abscissa';
@@ -465,8 +472,9 @@ function drawScan(fitted, scan) {
 }
 
 async function convertFile(file) {
+  const started = performance.now();
   try {
-    await convert(new Uint8Array(await file.arrayBuffer()), file.name);
+    await convert(new Uint8Array(await file.arrayBuffer()), file.name, started);
   } catch (error) {
     $('status').textContent = file.name + ': ' + error.message;
   }

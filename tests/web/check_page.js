@@ -232,10 +232,11 @@ async function main() {
       lines.push(`${(2460000 + i * 0.01).toFixed(5)} ${(10 + 64 * s).toFixed(3)} ${(10 - 80 * s).toFixed(3)}`);
     }
     fs.writeFileSync(large, lines.join('\n') + '\n');
-    // Timed as a user waits: from giving the file until the page has
-    // painted its result (the status is written once it has).
-    const times = [];
-    for (let round = 0; round < 3; ++round) {
+    // Timed as a user waits, by the page's own clock: from the file given
+    // (its input's change) until the page has painted its result, when the
+    // status is written; the test's own clock adds the driver's round trips.
+    const times = [], driven = [];
+    for (let round = 0; round < 5; ++round) {
       // A file of another name each time: the same one again is no change.
       const copy = path.join(out, `large-${round}.txt`);
       fs.copyFileSync(large, copy);
@@ -243,12 +244,14 @@ async function main() {
       await page.waitForTimeout(1500);
       const started = Date.now();
       await give(page, copy);
-      times.push(Date.now() - started);
+      driven.push(Date.now() - started);
+      times.push(Number(await page.getAttribute('#result', 'data-milliseconds')));
     }
-    times.sort((a, b) => a - b);
-    console.log(`page: ${await page.textContent('#status')} ${times.join(', ')} ms from giving the file to the ` +
-                `painted result (median ${times[1]})`);
-    check(times[1] <= 1000, `100,000 lines in ${times[1]} ms, at most 1 s`);
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    console.log(`page: ${await page.textContent('#status')} 100,000 lines from giving the file to the painted ` +
+                `result: ${times.join(', ')} ms (median ${median(times)}); by the driver's clock ` +
+                `${driven.join(', ')} ms (median ${median(driven)})`);
+    check(median(times) <= 1000, `100,000 lines in ${median(times)} ms, at most 1 s`);
     await compareWithNative(page, large);
     check(failures.length === 0, 'no error on the page: ' + failures.join('; '));
   } finally {
