@@ -140,6 +140,7 @@ async function changeRatio(ratio) {
   if (!current) return;
   if (ratio === buildRatio) {
     showRatio(ratio, current.table, current.points);
+    $('status').textContent = current.name + ': the table for q = ' + ratio + ', eb-com\'s.';
     return;
   }
   const mine = ++generation;

@@ -160,12 +160,13 @@ async function main() {
     await page.waitForSelector('#scan [data-series="sd of vcm"]');
     check(await page.locator('#scan [data-series="sd of vcm"]').count() === 1, 'the scan is drawn');
 
-    // Another q, typed and confirmed; then the fitted one.
-    await page.fill('#ratio', '0.85');
+    // Another q than the build's, typed and confirmed; then the fitted one.
+    const other = (await page.inputValue('#ratio')) === '0.85' ? '0.8' : '0.85';
+    await page.fill('#ratio', other);
     await page.press('#ratio', 'Enter');
-    await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('for q = 0.85.'));
-    await downloadsTheTableFor(page, sample, '0.85');
-    check((await page.textContent('#vcm')).includes('vcm at q = 0.85'), 'the vcm panel is for the q in the field');
+    await page.waitForFunction((q) => document.getElementById('status').textContent.endsWith(`for q = ${q}.`), other);
+    await downloadsTheTableFor(page, sample, other);
+    check((await page.textContent('#vcm')).includes('vcm at q = ' + other), 'the vcm panel is for the q in the field');
     await page.click('#use-fitted');
     await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('for q = 0.9101.'));
     check(await page.inputValue('#ratio') === '0.9101', 'the fitted q is put in the field');
