@@ -49,6 +49,20 @@ std::string orbit_lines(int count, bool with_errors, unsigned seed = 1) {
   return text;
 }
 
+// The numbers of each line of an orbit with errors, as the file holds them.
+struct OrbitLine {
+  double t, v1, e1, v2, e2;
+};
+std::vector<OrbitLine> read_back(const std::string& text) {
+  std::vector<OrbitLine> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    OrbitLine& l = lines.emplace_back();
+    std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &l.t, &l.v1, &l.e1, &l.v2, &l.e2);
+  }
+  return lines;
+}
+
 // The values of a --format=tsv answer, by the header's names.
 std::vector<std::string> tsv_fields(const std::string& line) {
   std::vector<std::string> fields;
@@ -192,10 +206,7 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
 TEST(ToolMassRatio, HugeVelocitiesFitAsTheSameOrbitScaledDown) {
   ScratchDirectory directory;
   std::string huge;
-  std::istringstream lines(orbit_lines(50, true));
-  for (std::string line; std::getline(lines, line);) {
-    double t, v1, e1, v2, e2;
-    std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &t, &v1, &e1, &v2, &e2);
+  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(50, true))) {
     char text[200];
     std::snprintf(text, sizeof text, "%.17g %a %a %a %a\n", t, std::ldexp(v1, 1000), std::ldexp(e1, 1000),
                   std::ldexp(v2, 1000), std::ldexp(e2, 1000));
@@ -347,20 +358,14 @@ TEST(ToolMassRatio, ColumnsSetsAndExcludedLinesReadAsTheUserSays) {
 // above 1.
 TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
   ScratchDirectory directory;
-  std::string input = orbit_lines(40, true);
   // Line 12 (sin(7.7) = 0.99) with v1 and v2 exchanged, errors and all.
-  std::istringstream lines(input);
   std::string swapped;
   int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (++number == 12) {
-      double t, v1, e1, v2, e2;
-      std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &t, &v1, &e1, &v2, &e2);
-      char text[120];
-      std::snprintf(text, sizeof text, "%.5f %.3f 1.0 %.3f 1.0", t, v2, v1);
-      line = text;
-    }
-    swapped += line + "\n";
+  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(40, true))) {
+    const bool exchanged = ++number == 12;
+    char text[120];
+    std::snprintf(text, sizeof text, "%.5f %.3f %.1f %.3f %.1f\n", t, exchanged ? v2 : v1, e1, exchanged ? v1 : v2, e2);
+    swapped += text;
   }
   write_file(directory.file("swapped.txt"), swapped);
   const RunResult given = run_q(directory, {"swapped.txt"});
@@ -428,10 +433,7 @@ TEST(ToolMassRatio, TableWithErrorsGivesEachPointsVcmAndItsError) {
       << result.transcript;
   const double q = std::stod(ratio_text);
   std::string expected;
-  std::istringstream lines(orbit_lines(30, true));
-  for (std::string line; std::getline(lines, line);) {
-    double t, v1, e1, v2, e2;
-    std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &t, &v1, &e1, &v2, &e2);
+  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(30, true))) {
     char row[200];
     std::snprintf(row, sizeof row, "%7.6f %4.3f %4.3f \n", t, eb_com::CentreOfMassFormula(q)(v1, v2),
                   std::sqrt(e1 * e1 + q * q * e2 * e2) / (1 + q));
