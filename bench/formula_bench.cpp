@@ -9,7 +9,7 @@
 
 #include "formula_cases.hpp"
 #include "generated_records.hpp"
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 
 namespace {
 

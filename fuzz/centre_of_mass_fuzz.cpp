@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "formula_ratios.hpp"
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 #include "x87_reference.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 // second one, which the other-ratio preset also builds the whole tool for.
 #pragma once
 
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 
 namespace formula_ratios {
 

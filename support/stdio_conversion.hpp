@@ -10,7 +10,7 @@
 
 #include "eb-com/conversion.hpp"
 #include "eb-com/tool_texts.hpp"
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 #include "x87_reference.hpp"
 
 namespace stdio_conversion {

@@ -1,18 +1,20 @@
 # The folders of src/ stand on each other in one order, and no file includes
 # a folder above its own: the numbers include the platform header and
-# themselves; the line fit, nothing but the standard library; what the two
-# programs share, the numbers; eb-com's records and table, the shared folder
-# and below; each program, the records and below, and eb-com-q the line fit,
-# never the other program. The numbers also hold
-# none of the programs' texts.
+# themselves; the line fit, nothing but the standard library; the files a
+# program writes, nothing but the standard library and POSIX; the
+# centre-of-mass formula, the numbers; eb-com's records and table, those
+# two and below; each program, the records and below, and eb-com-q the line
+# fit, never the other program. The numbers also hold none of the
+# programs' texts.
 set(may_include_numbers "platform|numbers")
 set(may_include_line_fit "line_fit")
-set(may_include_shared "platform|numbers|shared")
-set(may_include_records "platform|numbers|shared|records")
-set(may_include_eb-com "platform|numbers|shared|records|eb-com")
-set(may_include_eb-com-q "platform|numbers|shared|records|line_fit|eb-com-q")
+set(may_include_files "files")
+set(may_include_centre_of_mass "platform|numbers|centre_of_mass")
+set(may_include_records "platform|numbers|centre_of_mass|files|records")
+set(may_include_eb-com "platform|numbers|centre_of_mass|files|records|eb-com")
+set(may_include_eb-com-q "platform|numbers|centre_of_mass|files|records|line_fit|eb-com-q")
 set(count 0)
-foreach(folder numbers line_fit shared records eb-com eb-com-q)
+foreach(folder numbers line_fit files centre_of_mass records eb-com eb-com-q)
   file(GLOB files ${SOURCE_DIR}/src/${folder}/*.?pp)
   foreach(file ${files})
     math(EXPR count "${count} + 1")
@@ -29,6 +31,13 @@ foreach(file ${files})
   file(STRINGS ${file} texts REGEX "ZYKWo|RV_HJX12|liczba|transformacji|tool_texts|lf_decimals|vcm_")
   if(texts)
     message(SEND_ERROR "${file}: the programs' texts: ${texts}")
+  endif()
+endforeach()
+file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/src/*)
+foreach(folder ${folders})
+  get_filename_component(name ${folder} NAME)
+  if(IS_DIRECTORY ${folder} AND NOT DEFINED may_include_${name})
+    message(SEND_ERROR "src/${name}: a folder whose place among the layers is not set here")
   endif()
 endforeach()
 file(GLOB strays ${SOURCE_DIR}/src/*.cpp)

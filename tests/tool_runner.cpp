@@ -1,6 +1,8 @@
 #include "tool_runner.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +29,14 @@ std::string read_file(const fs::path& path) {
 }
 
 void write_file(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+
+std::filesystem::path ScratchDirectory::full_device() const {
+  const std::filesystem::path own = root_ / "full";
+  if (geteuid() == 0 && (std::filesystem::exists(own) || mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)) {
+    return own;
+  }
+  return "/dev/full";
+}
 
 ScratchDirectory::ScratchDirectory() {
   std::string pattern = (fs::temp_directory_path() / "eb-com-test-XXXXXX").string();

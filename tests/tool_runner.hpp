@@ -36,6 +36,10 @@ class ScratchDirectory {
 
   // A file in the directory the tool runs in, which starts empty.
   std::filesystem::path file(const char* name) const { return work_ / name; }
+  // A device that is always full: one of the directory's own where the
+  // tests may make one (as root, who could replace the system's by a
+  // fault), else /dev/full.
+  std::filesystem::path full_device() const;
 
   struct Options {
     // eb-com unless another program of the build is named.

@@ -13,8 +13,8 @@
 #include "records/observation_scan.hpp"
 #include "records/output_lines.hpp"
 #include "records/record_reader.hpp"
-#include "shared/centre_of_mass.hpp"
-#include "shared/error_lines.hpp"
+#include "centre_of_mass/formula.hpp"
+#include "files/error_lines.hpp"
 
 namespace eb_com {
 namespace {

@@ -16,9 +16,10 @@
 #include "eb-com-q/mass_ratio_options.hpp"
 #include "eb-com-q/refits.hpp"
 #include "numbers/fixed_point.hpp"
-#include "shared/centre_of_mass.hpp"
-#include "shared/error_lines.hpp"
-#include "shared/standard_output.hpp"
+#include "centre_of_mass/formula.hpp"
+#include "files/error_lines.hpp"
+#include "files/output_file.hpp"
+#include "files/standard_output.hpp"
 
 namespace {
 
@@ -38,28 +39,6 @@ int read_whole(const std::string& name, std::string& text, struct stat& status) 
     text.append(block, static_cast<std::size_t>(got));
   }
   if (fd != STDIN_FILENO) close(fd);
-  return error;
-}
-
-// Beside the file first, then in its place: a failure leaves any old one
-// as it was. Returns the errno of what failed, or 0.
-int write_whole(const std::string& name, const std::string& text) {
-  std::string temporary = name + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return errno;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  int error = done == text.size() ? 0 : failure_errno();
-  // mkstemp makes it for its owner alone; a table is for anyone to read.
-  if (error == 0 && fchmod(fd, 0644) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), name.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temporary.c_str());
   return error;
 }
 
@@ -114,7 +93,7 @@ bool is_the_input(const OutputTable& table, const struct stat& input_status) {
 
 bool write_table(const OutputTable& table, const std::string& text) {
   if (table.name.empty()) return true;
-  if (const int error = write_whole(table.name, text); error != 0) {
+  if (const int error = write_output_file(table.name, text); error != 0) {
     report_system_error(table.name, error);
     return false;
   }

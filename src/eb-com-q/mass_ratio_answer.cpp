@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "numbers/fixed_point.hpp"
-#include "shared/centre_of_mass.hpp"
-#include "shared/data_file_names.hpp"
+#include "centre_of_mass/formula.hpp"
+#include "files/data_file_names.hpp"
 
 namespace eb_com {
 namespace {

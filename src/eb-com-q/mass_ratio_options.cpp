@@ -6,10 +6,10 @@
 #include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_fit.hpp"
 #include "numbers/fixed_point.hpp"
-#include "shared/centre_of_mass.hpp"
-#include "shared/data_file_names.hpp"
-#include "shared/error_lines.hpp"
-#include "shared/standard_output.hpp"
+#include "centre_of_mass/formula.hpp"
+#include "files/data_file_names.hpp"
+#include "files/error_lines.hpp"
+#include "files/standard_output.hpp"
 
 namespace eb_com {
 namespace {

@@ -6,8 +6,8 @@
 #include "numbers/fixed_point.hpp"
 #include "numbers/number_scan.hpp"
 #include "numbers/powers_of_ten.hpp"
-#include "shared/centre_of_mass.hpp"
-#include "shared/vcm_range.hpp"
+#include "centre_of_mass/formula.hpp"
+#include "centre_of_mass/vcm_range.hpp"
 
 namespace eb_com {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "shared/centre_of_mass.hpp"
-#include "shared/data_file_names.hpp"
-#include "shared/error_lines.hpp"
-#include "shared/standard_output.hpp"
+#include "centre_of_mass/formula.hpp"
+#include "files/data_file_names.hpp"
+#include "files/error_lines.hpp"
+#include "files/standard_output.hpp"
 
 #ifndef EB_COM_VERSION
 #error "EB_COM_VERSION, the release, is set by the build (CMakeLists.txt)"

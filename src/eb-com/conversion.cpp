@@ -8,7 +8,7 @@
 #include "numbers/fixed_point.hpp"
 #include "records/observation_scan.hpp"
 #include "records/output_lines.hpp"
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 
 namespace eb_com {
 

@@ -5,7 +5,7 @@
 #include "eb-com/record_warnings.hpp"
 #include "records/buffered_output.hpp"
 #include "records/record_reader.hpp"
-#include "shared/vcm_range.hpp"
+#include "centre_of_mass/vcm_range.hpp"
 
 namespace eb_com {
 

@@ -68,33 +68,22 @@ bool refuse_data_file_streams(std::FILE* input) noexcept {
   return true;
 }
 
-OpenedFile open_table(std::FILE* input) noexcept {
-  const int descriptor = open(output_file_name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) return {nullptr, no_table_format, errno};
-  // A table that cannot be looked at is not emptied either: it might be
-  // the input.
-  struct stat table_status, input_status;
-  if (fstat(descriptor, &table_status) != 0 || fstat(fileno(input), &input_status) != 0) {
-    const int cause = errno;
-    close(descriptor);
-    return {nullptr, no_table_format, cause};
+OpenedFile open_table(std::FILE* input, OutputFile& table) noexcept {
+  // A table whose input cannot be looked at is not opened either: it might
+  // be the input.
+  struct stat input_status;
+  if (fstat(fileno(input), &input_status) != 0) return {nullptr, no_table_format, errno};
+  if (!table.open(output_file_name, &input_status)) {
+    if (table.is_other()) return {nullptr, table_is_input_format, 0};
+    return {nullptr, table.error() == ENOMEM ? out_of_memory_format : no_table_format, table.error()};
   }
-  if (same_file(table_status, input_status)) {
-    close(descriptor);
-    return {nullptr, table_is_input_format, 0};
-  }
-  std::FILE* table = fdopen(descriptor, "w");
-  if (table == nullptr) {
-    const int cause = errno;
-    close(descriptor);
+  std::FILE* stream = table.stream();
+  if (stream == nullptr) {
+    const int cause = table.error();
+    table.abandon();
     return {nullptr, cause == ENOMEM ? out_of_memory_format : no_table_format, cause};
   }
-  if (S_ISREG(table_status.st_mode) && ftruncate(descriptor, 0) != 0) {
-    const int cause = errno;
-    std::fclose(table);
-    return {nullptr, no_table_format, cause};
-  }
-  return {table, nullptr, 0};
+  return {stream, nullptr, 0};
 }
 
 }  // namespace eb_com

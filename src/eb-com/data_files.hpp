@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "files/output_file.hpp"
+
 namespace eb_com {
 
 // An opened data file, or why it could not be.
@@ -31,9 +33,10 @@ OpenedFile open_input() noexcept;
 // goes on whichever of the two streams is not a data file, if either.
 bool refuse_data_file_streams(std::FILE* input) noexcept;
 
-// The table, emptied as mode "w" does, but only once it is known not to be
-// the input under another name and its stream exists. A FIFO or a device is
-// written as it is.
-OpenedFile open_table(std::FILE* input) noexcept;
+// The table, opened into table as every output file is opened
+// (files/output_file.hpp): a new one written beside the old, which stays
+// until the run puts the new one in place; a FIFO or a device written as it
+// is. Refused where it is the input under another name.
+OpenedFile open_table(std::FILE* input, OutputFile& table) noexcept;
 
 }  // namespace eb_com

@@ -11,8 +11,9 @@
 #include "eb-com/record_warnings.hpp"
 #include "eb-com/tool_texts.hpp"
 #include "records/buffered_output.hpp"
+#include "files/error_lines.hpp"
+#include "files/output_file.hpp"
 #include "records/record_reader.hpp"
-#include "shared/error_lines.hpp"
 
 namespace {
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   if (input.stream == nullptr) return fail(transcript, input, eb_com::input_file_name);
   std::setvbuf(input.stream, nullptr, _IONBF, 0);
   static eb_com::RecordReader reader(input.stream);
-  const eb_com::OpenedFile table_file = eb_com::open_table(input.stream);
+  static eb_com::OutputFile table_output;
+  const eb_com::OpenedFile table_file = eb_com::open_table(input.stream, table_output);
   if (table_file.stream == nullptr) return fail(transcript, table_file, eb_com::output_file_name);
   std::setvbuf(table_file.stream, nullptr, _IONBF, 0);
   static BufferedOutput table(table_file.stream);
@@ -61,9 +63,14 @@ int main(int argc, char** argv) {
   const eb_com::ConversionSummary summary = eb_com::convert_records(reader, table, transcript, warnings);
   table.flush();
   std::fclose(input.stream);
-  errno = 0;
-  const int close_error = std::fclose(table_file.stream) != 0 ? eb_com::failure_errno() : 0;
-  const int write_error = table.failed() ? table.error() : close_error;
+  // A table converted whole replaces the old one; one cut short by a
+  // failure to read or to write is dropped, and the old one stays.
+  int write_error = table.failed() ? table.error() : 0;
+  if (summary.read_error != 0 || write_error != 0) {
+    table_output.abandon();
+  } else {
+    write_error = table_output.commit();
+  }
 
   eb_com::write_summary(transcript, summary);
   if (summary.read_error != 0) eb_com::fill_in_to(transcript, eb_com::read_error_format, eb_com::input_file_name);

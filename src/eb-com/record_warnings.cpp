@@ -4,7 +4,7 @@
 #include "numbers/fixed_point.hpp"
 #include "numbers/number_scan.hpp"
 #include "records/record_reader.hpp"
-#include "shared/error_lines.hpp"
+#include "files/error_lines.hpp"
 
 namespace eb_com {
 namespace {

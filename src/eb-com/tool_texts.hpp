@@ -4,7 +4,7 @@
 #pragma once
 
 #include "records/line_formats.hpp"
-#include "shared/data_file_names.hpp"
+#include "files/data_file_names.hpp"
 
 namespace eb_com {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shared/error_lines.hpp"
+#include "files/error_lines.hpp"
 
 namespace eb_com {
 

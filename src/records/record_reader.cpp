@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "numbers/byte_marks.hpp"
-#include "shared/error_lines.hpp"
+#include "files/error_lines.hpp"
 
 namespace eb_com {
 

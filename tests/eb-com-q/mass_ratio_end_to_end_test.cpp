@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 #include "tool_runner.hpp"
 
 namespace {

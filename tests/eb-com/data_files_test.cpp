@@ -95,7 +95,8 @@ TEST_F(DataFiles, FailuresCarryTheirMessageAndTheSystemsReason) {
   fs::create_symlink(eb_com::output_file_name, eb_com::input_file_name);
   input = eb_com::open_input();
   ASSERT_NE(input.stream, nullptr);
-  const eb_com::OpenedFile table = eb_com::open_table(input.stream);
+  eb_com::OutputFile table_output;
+  const eb_com::OpenedFile table = eb_com::open_table(input.stream, table_output);
   EXPECT_EQ(table.stream, nullptr);
   EXPECT_STREQ(table.failure, eb_com::table_is_input_format);
   EXPECT_EQ(table.error, 0);
@@ -126,7 +127,8 @@ TEST_F(DataFiles, RunningOutOfMemoryNeverCostsTheOldTable) {
       while (block != nullptr);
     }
     const eb_com::OpenedFile again = eb_com::open_input();
-    const eb_com::OpenedFile table = eb_com::open_table(input.stream);
+    eb_com::OutputFile table_output;
+    const eb_com::OpenedFile table = eb_com::open_table(input.stream, table_output);
     const bool input_said_so = again.stream == nullptr &&
                                std::strcmp(again.failure, eb_com::out_of_memory_format) == 0 && again.error == ENOMEM;
     const bool table_said_so = table.stream == nullptr &&
@@ -139,6 +141,8 @@ TEST_F(DataFiles, RunningOutOfMemoryNeverCostsTheOldTable) {
   EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the input's open did not report the lack of memory";
   EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the table's open did not report the lack of memory";
   EXPECT_EQ(contents(eb_com::output_file_name), "old rows\n");
+  // Nor is a new table left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "generated_records.hpp"
 #include "glibc_answers.hpp"
 #include "platform.hpp"
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 #include "tool_runner.hpp"
 
 namespace {
@@ -264,7 +264,7 @@ TEST(ToolFailures, AFullDiskIsReportedAfterTheSummary) {
   if (!eb_com::system_has_dev_full) GTEST_SKIP() << "no /dev/full here";
   ScratchDirectory scratch;
   write_file(scratch.file(input_name), "10 -50 40\n");
-  fs::create_symlink("/dev/full", scratch.file(table_name));
+  fs::create_symlink(scratch.full_device(), scratch.file(table_name));
   const RunResult run = scratch.run();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.transcript, test_support::reference_conversion("10 -50 40\n").transcript + write_error_message);
@@ -273,15 +273,23 @@ TEST(ToolFailures, AFullDiskIsReportedAfterTheSummary) {
 
 // The process's own memory opens for reading, but its first page is not
 // mapped, so the first read fails.
-TEST(ToolFailures, AReadErrorIsReportedAfterTheSummary) {
+// A table cut short by the failure is dropped: an old one stays as it was,
+// and where there was none, none is made.
+TEST(ToolFailures, AReadErrorIsReportedAfterTheSummaryAndCostsNoTable) {
   if (!eb_com::system_has_unreadable_proc_self_mem) GTEST_SKIP() << "no /proc/self/mem here to fail a read";
-  ScratchDirectory scratch;
-  fs::create_symlink("/proc/self/mem", scratch.file(input_name));
-  const RunResult run = scratch.run();
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.transcript, banner + empty_summary + message(eb_com::read_error_format, input_name));
-  EXPECT_EQ(run.errors, reason(input_name, EIO));
-  EXPECT_EQ(read_file(scratch.file(table_name)), "");
+  for (const bool old_table : {false, true}) {
+    ScratchDirectory scratch;
+    fs::create_symlink("/proc/self/mem", scratch.file(input_name));
+    if (old_table) write_file(scratch.file(table_name), "1.000000 2.000 \n");
+    const RunResult run = scratch.run();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.transcript, banner + empty_summary + message(eb_com::read_error_format, input_name));
+    EXPECT_EQ(run.errors, reason(input_name, EIO));
+    EXPECT_EQ(fs::exists(scratch.file(table_name)), old_table);
+    if (old_table) {
+      EXPECT_EQ(read_file(scratch.file(table_name)), "1.000000 2.000 \n");
+    }
+  }
 }
 
 TEST(ToolStreams, AReaderOfTheTranscriptThatGoesAwayDoesNotCutTheTable) {
@@ -399,10 +407,11 @@ TEST(ToolRedirections, AStandardStreamThatIsADataFileIsRefusedBeforeAnythingIsWr
   }
 }
 
-TEST(ToolEnvironment, AFileSizeLimitIsReportedAsAWriteError) {
+TEST(ToolEnvironment, AFileSizeLimitIsReportedAsAWriteErrorAndCostsNoTable) {
   ScratchDirectory scratch;
   const std::string input = generated_input(11, 100000);
   write_file(scratch.file(input_name), input);
+  write_file(scratch.file(table_name), old_table);
   constexpr rlim_t limit = 5000;
   std::string transcript;
   const RunResult run = scratch.run_into_pipe(
@@ -418,9 +427,10 @@ TEST(ToolEnvironment, AFileSizeLimitIsReportedAsAWriteError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(transcript.ends_with(write_error_message));
   EXPECT_NE(transcript.find("liczba obserwacji"), std::string::npos);
-  const std::string table = read_file(scratch.file(table_name));
-  EXPECT_EQ(table.size(), limit);
-  EXPECT_EQ(table, test_support::reference_conversion(input).table.substr(0, limit));
+  EXPECT_EQ(run.errors.substr(run.errors.rfind("eb-com: ")), reason(table_name, EFBIG));
+  // The table cut short is dropped: the old one stays, and nothing is left beside it.
+  EXPECT_EQ(read_file(scratch.file(table_name)), old_table);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.file(".")), fs::directory_iterator()), 2);
 }
 
 // From limits under which the program cannot even start to ones under which

@@ -11,7 +11,7 @@
 
 #include "formula_cases.hpp"
 #include "formula_ratios.hpp"
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 #include "tool_runner.hpp"
 #include "x87_reference.hpp"
 

@@ -1,4 +1,4 @@
-#include "shared/standard_output.hpp"
+#include "files/standard_output.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "shared/centre_of_mass.hpp"
+#include "centre_of_mass/formula.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shared/error_lines.hpp"
+#include "files/error_lines.hpp"
 
 #include <algorithm>
 #include <cstring>
