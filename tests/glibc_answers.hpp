@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -48,6 +49,19 @@ inline Field scanf_field(const std::string& text) {
 inline std::string printf_lf(double value) {
   char text[400];
   return {text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%lf", value))};
+}
+
+// "%.<p>g" of value for the least p from 1 to 17 that strtod reads back as
+// value: the round trip's reference.
+inline std::string printf_round_trip(double value) {
+  char text[64];
+  int length = 0;
+  for (int precision = 1; precision <= 17; ++precision) {
+    length = std::snprintf(text, sizeof text, "%.*g", precision, value);
+    const double back = std::strtod(text, nullptr);
+    if (std::bit_cast<std::uint64_t>(back) == std::bit_cast<std::uint64_t>(value) || value != value) break;
+  }
+  return {text, static_cast<std::size_t>(length)};
 }
 
 // The same field as eb-com's scanner takes it.
@@ -120,5 +134,6 @@ inline constexpr std::string_view grammar_alphabet("01.eExXpP+-infatyINF() \0", 
 
 inline const char* const scanf_fields_file = EB_COM_TEST_DATA "/glibc_scanf_fields.txt";
 inline const char* const printf_fixed_file = EB_COM_TEST_DATA "/glibc_printf_fixed.txt";
+inline const char* const printf_round_trip_file = EB_COM_TEST_DATA "/glibc_printf_round_trip.txt";
 
 }  // namespace glibc_answers

@@ -75,7 +75,10 @@ int create_beside(const char* target, char (&created)[PATH_MAX]) noexcept {
       *--first = static_cast<char>('0' + number % 10);
       number /= 10;
     } while (number != 0);
-    if (!joined(created, {folder, ".", path.substr(folder.size()), ".",
+    if (!joined(created, {folder,
+                          ".",
+                          path.substr(folder.size()),
+                          ".",
                           {first, static_cast<std::size_t>(digits + sizeof digits - first)}})) {
       errno = ENAMETOOLONG;
       return -1;
@@ -147,9 +150,7 @@ std::FILE* OutputFile::stream() noexcept {
   if (stream_ == nullptr) {
     errno = 0;
     // The standard streams are the process's, already there.
-    stream_ = descriptor_ == STDOUT_FILENO ? stdout
-              : descriptor_ == STDERR_FILENO ? stderr
-                                             : fdopen(descriptor_, "w");
+    stream_ = descriptor_ == STDOUT_FILENO ? stdout : descriptor_ == STDERR_FILENO ? stderr : fdopen(descriptor_, "w");
     if (stream_ == nullptr) error_ = failure_errno();
   }
   return stream_;

@@ -1,6 +1,6 @@
-// Unsigned integers of up to 4096 bits, for the two exact conversions that
-// 64 bits cannot hold: a long or far decimal to the nearest double, and a
-// huge double to all its decimal digits. Both are rare, so the arithmetic is
+// Unsigned integers of up to 4096 bits, for the exact conversions that 64
+// bits cannot hold: a long or far decimal to the nearest double, a huge
+// double to all its decimal digits, and the digits of a tiny or huge one. Both are rare, so the arithmetic is
 // the plain schoolbook kind, one 32-bit limb at a time.
 #pragma once
 
@@ -83,6 +83,35 @@ class BigInteger {
       limbs_[i] = limbs_[i] >> 1 | upper;
     }
     trim();
+  }
+
+  // this = this / 2^bits, and what was dropped against half of 2^bits:
+  // -2 nothing, -1 less than half, 0 half, 1 more than half.
+  int shift_right(std::size_t bits) noexcept {
+    if (bits == 0) return -2;
+    const std::size_t limbs = bits / 32;
+    const unsigned rest = bits % 32;
+    // The bit worth half, and whether any below it is set.
+    const std::size_t half_bit = bits - 1;
+    const bool half = half_bit / 32 < size_ && (limbs_[half_bit / 32] >> (half_bit % 32) & 1) != 0;
+    bool below = false;
+    for (std::size_t i = 0; i < half_bit / 32 && i < size_ && !below; ++i) below = limbs_[i] != 0;
+    if (!below && half_bit / 32 < size_)
+      below = (limbs_[half_bit / 32] & ((std::uint32_t{1} << (half_bit % 32)) - 1)) != 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+      const std::size_t from = i + limbs;
+      const std::uint32_t low = from < size_ ? limbs_[from] >> rest : 0;
+      const std::uint32_t high = rest != 0 && from + 1 < size_ ? limbs_[from + 1] << (32 - rest) : 0;
+      limbs_[i] = low | high;
+    }
+    trim();
+    return half ? (below ? 1 : 0) : (below ? -1 : -2);
+  }
+
+  // The value, which must fit in 64 bits.
+  std::uint64_t to_uint64() const noexcept {
+    assert(size_ <= 2);
+    return std::uint64_t{limbs_[0]} | std::uint64_t{limbs_[1]} << 32;
   }
 
   // this -= other; other must not be larger.

@@ -2,8 +2,9 @@
 // differently, so that every build can be held to them:
 //   eb-com-pin-glibc-answers tests/data
 // writes glibc_scanf_fields.txt (count, characters taken and bits of
-// sscanf("%lf%n") for each text) and glibc_printf_fixed.txt ("%.6f" and
-// "%.3f" of each value). Only glibc can answer.
+// sscanf("%lf%n") for each text), glibc_printf_fixed.txt ("%.6f" and
+// "%.3f" of each value) and glibc_printf_round_trip.txt (the shortest
+// "%.<p>g" that strtod reads back, of each value). Only glibc can answer.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -148,6 +149,46 @@ std::vector<double> rare_values() {
   return values;
 }
 
+// Every kind of double the round trip meets: of every magnitude, powers of
+// two (whose gaps differ on either side), the neighbours of %g's switch to
+// an exponent and of the exact path's bounds, and figures like a fit's.
+std::vector<double> round_trip_values() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                INFINITY,
+                                -INFINITY,
+                                5e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                0.1,
+                                0.3,
+                                1e-4,
+                                1e-5,
+                                9.9999999999999991e-5,
+                                1e16,
+                                1e17,
+                                123456789012345678.0,
+                                1e22,
+                                1e23,
+                                9.5,
+                                0.5,
+                                0.000123,
+                                0.91013637877119998,
+                                -12.301612307692308};
+  std::mt19937_64 random(23);
+  for (int i = 0; i < 600; ++i) {
+    values.push_back(std::bit_cast<double>(random() >> 1));
+    values.push_back(std::ldexp(1.0, static_cast<int>(random() % 2098) - 1074));
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 140) - 120));
+  }
+  for (int exponent = -10; exponent <= 40; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, INFINITY));
+  }
+  return values;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +201,8 @@ int main(int argc, char** argv) {
   const std::string directory = argv[1];
   std::FILE* fields = std::fopen((directory + "/glibc_scanf_fields.txt").c_str(), "w");
   std::FILE* fixed = std::fopen((directory + "/glibc_printf_fixed.txt").c_str(), "w");
-  if (fields == nullptr || fixed == nullptr) return 1;
+  std::FILE* round_trip = std::fopen((directory + "/glibc_printf_round_trip.txt").c_str(), "w");
+  if (fields == nullptr || fixed == nullptr || round_trip == nullptr) return 1;
   std::vector<std::string> texts = short_texts();
   for (std::string& text : rare_texts()) texts.push_back(std::move(text));
   for (const std::string& text : texts) {
@@ -172,5 +214,9 @@ int main(int argc, char** argv) {
     std::fprintf(fixed, "%016llx %.6f %.3f\n", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)),
                  value, value);
   }
-  return std::fclose(fields) == 0 && std::fclose(fixed) == 0 ? 0 : 1;
+  for (const double value : round_trip_values()) {
+    std::fprintf(round_trip, "%016llx %s\n", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)),
+                 glibc_answers::printf_round_trip(value).c_str());
+  }
+  return std::fclose(fields) == 0 && std::fclose(fixed) == 0 && std::fclose(round_trip) == 0 ? 0 : 1;
 }
