@@ -7,6 +7,7 @@
 # fit, never the other program. The numbers also hold none of the
 # programs' texts.
 set(may_include_numbers "platform|numbers")
+set(may_include_math "math")
 set(may_include_line_fit "line_fit")
 set(may_include_files "files")
 set(may_include_centre_of_mass "platform|numbers|centre_of_mass")
@@ -14,7 +15,7 @@ set(may_include_records "platform|numbers|centre_of_mass|files|records")
 set(may_include_eb-com "platform|numbers|centre_of_mass|files|records|eb-com")
 set(may_include_eb-com-q "platform|numbers|centre_of_mass|files|records|line_fit|eb-com-q")
 set(count 0)
-foreach(folder numbers line_fit files centre_of_mass records eb-com eb-com-q)
+foreach(folder numbers math line_fit files centre_of_mass records eb-com eb-com-q)
   file(GLOB files ${SOURCE_DIR}/src/${folder}/*.?pp)
   foreach(file ${files})
     math(EXPR count "${count} + 1")
