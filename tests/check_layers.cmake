@@ -34,6 +34,19 @@ foreach(file ${files})
     message(SEND_ERROR "${file}: the programs' texts: ${texts}")
   endif()
 endforeach()
+# The C library's transcendental functions differ in their last bits from
+# one library to the next (glibc's, musl's in WebAssembly): what the
+# programs print is computed with src/math's alone.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.?pp)
+foreach(file ${sources})
+  if(NOT file MATCHES "/src/math/")
+    file(STRINGS ${file} calls REGEX
+         "std::(sin|cos|tan|asin|acos|atan|atan2|exp|exp2|expm1|log|log2|log10|log1p|pow|cbrt|lgamma|tgamma|erf|erfc|sinh|cosh|tanh|hypot)\\(")
+    if(calls)
+      message(SEND_ERROR "${file}: the C library's transcendental functions, which differ between machines: ${calls}")
+    endif()
+  endif()
+endforeach()
 file(GLOB folders LIST_DIRECTORIES true ${SOURCE_DIR}/src/*)
 foreach(folder ${folders})
   get_filename_component(name ${folder} NAME)

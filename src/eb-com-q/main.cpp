@@ -50,13 +50,14 @@ const char* failure_text(MassRatioFailure failure) {
       return " to fit, and a line with its errors needs 3 at least";
     case MassRatioFailure::v2_constant:
       return ": every v2 is the same, so v1 against v2 has no slope to fit";
-    case MassRatioFailure::no_convergence:
-      return ": the fit did not settle on a slope";
+    case MassRatioFailure::upright:
+      return ": v1 against v2 fits best as an upright line, so no slope and no mass ratio: v2 varies too little "
+             "beside its errors";
     case MassRatioFailure::out_of_range:
       return ": the velocities are too large or too small for the fit's arithmetic";
     case MassRatioFailure::not_positive:
-      return ": v1 does not fall as v2 rises, so no mass ratio greater than 0 fits (are v1 and v2 the second and "
-             "third numbers of a line, or the second and fourth?)";
+      return ": the line of least chi-square rises, v1 with v2, so no mass ratio greater than 0 fits (are v1 and v2 "
+             "the second and third numbers of a line, or the second and fourth?)";
   }
   return "";
 }

@@ -15,8 +15,8 @@ MassRatioFailure failure_of(LineFitFailure failure) {
       return MassRatioFailure::too_few_points;
     case LineFitFailure::x_constant:
       return MassRatioFailure::v2_constant;
-    case LineFitFailure::no_convergence:
-      return MassRatioFailure::no_convergence;
+    case LineFitFailure::upright:
+      return MassRatioFailure::upright;
     case LineFitFailure::out_of_range:
       break;
   }

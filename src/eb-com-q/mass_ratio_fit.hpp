@@ -65,7 +65,7 @@ enum class MassRatioFailure {
   none,
   too_few_points,
   v2_constant,
-  no_convergence,
+  upright,  // the line fits best upright: v2 varies too little for its errors
   out_of_range,
   not_positive,  // the points rise: no mass ratio gives such a line
 };

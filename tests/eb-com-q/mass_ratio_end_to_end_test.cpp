@@ -242,8 +242,8 @@ TEST(ToolMassRatio, InputsWithNoLineToFitAreRefusedWithTheirReason) {
       {"1 1e300 -1e300\n2 -1e300 1e300\n3 3e299 -2e300\n",
        "eb-com-q: in.txt: the velocities are too large or too small for the fit's arithmetic\n"},
       {"1 1 1\n2 2 2\n3 3.1 3\n",
-       "eb-com-q: in.txt: v1 does not fall as v2 rises, so no mass ratio greater than 0 fits (are v1 and v2 the "
-       "second and third numbers of a line, or the second and fourth?)\n"},
+       "eb-com-q: in.txt: the line of least chi-square rises, v1 with v2, so no mass ratio greater than 0 fits (are "
+       "v1 and v2 the second and third numbers of a line, or the second and fourth?)\n"},
   };
   for (const auto& c : cases) {
     ScratchDirectory directory;

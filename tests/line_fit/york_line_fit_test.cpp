@@ -57,28 +57,57 @@ double chi_square_at(const std::vector<LinePoint>& points, std::size_t groups, d
 }
 
 // Weakly correlated sets of few points are where York's iteration may
-// circle rather than settle: every one is fitted, at the least chi-square.
-TEST(YorkLineFit, SettlesOnTheLeastChiSquareForWeaklyCorrelatedFewPoints) {
+// settle on a least that is not the least, or circle: the fit's chi-square
+// is the least a brute-force search over 5000 slopes finds, and
+// the fit stands at a least. So for the four points with which the
+// iteration settled at a slope of -0.04 (chi-square 5.41), where the least
+// is 4.87 at -0.726.
+TEST(YorkLineFit, FindsTheLeastChiSquareOverEverySlope) {
+  const std::vector<LinePoint> four = {
+      {9.48, 18.15, 5.8, 5.0}, {17.82, 14.74, 12.3, 5.0}, {-11.52, 8.56, 13.3, 4.0}, {27.37, 2.97, 3.2, 5.1}};
+  const auto worked = fit_line(four);
+  EXPECT_NEAR(worked.fit.slope, -0.726, 5e-4);
+  EXPECT_NEAR(worked.fit.chi_square, 4.87, 5e-3);
   std::mt19937_64 random(20261213);
   std::uniform_real_distribution<double> uniform(0, 1);
-  int fitted = 0;
-  for (int set = 0; set < 20000; ++set) {
+  int upright = 0;
+  for (int set = 0; set < 3000; ++set) {
     std::vector<LinePoint> points;
     const int count = 3 + static_cast<int>(10 * uniform(random));
     for (int i = 0; i < count; ++i) {
-      points.push_back(
-          {uniform(random), 0.2 * uniform(random) + uniform(random), 0.05 + uniform(random), 0.05 + uniform(random)});
+      if (set % 3 != 2) {
+        points.push_back(
+            {uniform(random), 0.2 * uniform(random) + uniform(random), 0.05 + uniform(random), 0.05 + uniform(random)});
+      } else {
+        // Like an orbit's velocities, errors from 0.1 to 10 km/s, now and
+        // then a line far off.
+        const double v2 = 200 * uniform(random) - 100, error1 = std::pow(10, 3 * uniform(random) - 2);
+        const double error2 = std::pow(10, 3 * uniform(random) - 2), off = uniform(random) < 0.3 ? 80 : 0;
+        points.push_back({v2 + error2 * (2 * uniform(random) - 1),
+                          10 - 0.7 * v2 + off + error1 * (2 * uniform(random) - 1), error2, error1});
+      }
     }
     const auto result = fit_line(points);
+    double brute_force = INFINITY, brute_force_slope = 0;
+    for (int i = 0; i < 5000; ++i) {
+      const double slope = std::tan(M_PI * ((i + 0.5) / 5000 - 0.5)), chi_square = chi_square_at(points, 1, slope);
+      if (chi_square < brute_force) brute_force = chi_square, brute_force_slope = slope;
+    }
+    // Where the least is at the upright line, there is no slope to give.
+    if (result.failure == LineFitFailure::upright) {
+      EXPECT_GT(std::fabs(brute_force_slope), 100) << "set " << set;
+      ++upright;
+      continue;
+    }
     ASSERT_EQ(result.failure, LineFitFailure::none) << "set " << set;
     const double slope = result.fit.slope, step = 1e-6 * (1 + std::fabs(slope));
     const double least = chi_square_at(points, 1, slope);
+    ASSERT_LE(least, brute_force * (1 + 1e-12)) << "set " << set;
     EXPECT_LE(least, chi_square_at(points, 1, slope - step) * (1 + 1e-12)) << "set " << set;
     EXPECT_LE(least, chi_square_at(points, 1, slope + step) * (1 + 1e-12)) << "set " << set;
     EXPECT_NEAR(least, result.fit.chi_square, 1e-9 * (1 + least));
-    ++fitted;
   }
-  EXPECT_EQ(fitted, 20000);
+  EXPECT_LT(upright, 100);
 }
 
 // Groups share the slope, each with its own intercept: the same line as
