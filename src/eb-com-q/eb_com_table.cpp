@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "centre_of_mass/formula.hpp"
+#include "files/error_lines.hpp"
 #include "numbers/fixed_point.hpp"
 #include "numbers/number_scan.hpp"
 #include "records/buffered_output.hpp"
@@ -13,8 +15,6 @@
 #include "records/observation_scan.hpp"
 #include "records/output_lines.hpp"
 #include "records/record_reader.hpp"
-#include "centre_of_mass/formula.hpp"
-#include "files/error_lines.hpp"
 
 namespace eb_com {
 namespace {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "centre_of_mass/formula.hpp"
 #include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_answer.hpp"
 #include "eb-com-q/mass_ratio_options.hpp"
 #include "eb-com-q/refits.hpp"
-#include "numbers/fixed_point.hpp"
-#include "centre_of_mass/formula.hpp"
 #include "files/error_lines.hpp"
 #include "files/output_file.hpp"
 #include "files/standard_output.hpp"
+#include "numbers/fixed_point.hpp"
 
 namespace {
 
@@ -124,33 +124,6 @@ std::string table_for(const VelocityPoints& observations, std::span<const Veloci
   return table_of_points(points, ratio, false);
 }
 
-// The fit of the points as the options ask: as read, then with the lines
-// that look exchanged exchanged (--unswap), then without the outlying ones
-// (--clip). answer.points must then be points.
-MassRatioResult fit_as_asked(const MassRatioOptions& options, const VelocityPoints& observations,
-                             std::vector<VelocityPoint>& points, MassRatioAnswer& answer) {
-  const bool errors = observations.errors_given;
-  const std::size_t sets = std::max<std::size_t>(observations.set_names.size(), 1);
-  MassRatioResult result = fit_mass_ratio(points, errors, sets);
-  if (result.failure != MassRatioFailure::none) return result;
-  const std::vector<std::size_t> exchanged = exchanged_points(result.fit, points);
-  for (const std::size_t i : exchanged) {
-    (options.unswap ? answer.unswapped : answer.exchanged).push_back(points[i].line);
-    if (options.unswap) exchange_velocities(points[i]);
-  }
-  if (options.unswap && !exchanged.empty()) {
-    MassRatioResult unswapped = fit_mass_ratio(points, errors, sets);
-    if (unswapped.failure == MassRatioFailure::none) result = std::move(unswapped);
-  }
-  if (options.clip) {
-    Clipping clipping = clip_outlying(points, errors, sets, result);
-    answer.clipped = std::move(clipping.lines);
-    answer.clip_stopped = clipping.stopped_at_a_quarter;
-    result = std::move(clipping.result);
-  }
-  return result;
-}
-
 // One file's answer, appended to out; 0 where q was fitted, 1 where not.
 int answer_file(const MassRatioOptions& options, const std::string& input, bool several, std::string& out) {
   std::string text;
@@ -172,12 +145,18 @@ int answer_file(const MassRatioOptions& options, const std::string& input, bool 
 
   const VelocityPoints observations = read_velocity_points(text, options.columns, options.excluded);
   tell_left_out(observations, several ? input_name + ": " : "");
-  std::vector<VelocityPoint> points = observations.points;
   MassRatioAnswer answer;
   answer.input = input_name;
   answer.input_named = options.inputs_named;
   answer.observations = &observations;
-  const MassRatioResult result = fit_as_asked(options, observations, points, answer);
+  Refit refit = fit_as_asked(observations.points, observations.errors_given,
+                             std::max<std::size_t>(observations.set_names.size(), 1), options.unswap, options.clip);
+  const MassRatioResult& result = refit.result;
+  const std::vector<VelocityPoint>& points = refit.points;
+  answer.exchanged = refit.exchanged;
+  answer.unswapped = refit.unswapped;
+  answer.clipped = refit.clipped;
+  answer.clip_stopped = refit.clip_stopped;
   const bool fitted = result.failure == MassRatioFailure::none;
   // The points and a scan the user chose need no fit: they are written
   // whether or not there is one.

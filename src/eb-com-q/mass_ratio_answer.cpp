@@ -4,9 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "numbers/fixed_point.hpp"
 #include "centre_of_mass/formula.hpp"
 #include "files/data_file_names.hpp"
+#include "numbers/fixed_point.hpp"
 
 namespace eb_com {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "math/distributions.hpp"
+
 namespace eb_com {
 namespace {
-
-LinePoint line_point(const VelocityPoint& p) { return {p.velocity2, p.velocity1, p.error2, p.error1, p.set}; }
 
 MassRatioFailure failure_of(LineFitFailure failure) {
   switch (failure) {
@@ -23,14 +23,41 @@ MassRatioFailure failure_of(LineFitFailure failure) {
   return MassRatioFailure::out_of_range;
 }
 
+// A point's residual (in units of its own errors), judged against the
+// others: where the errors are given, the residual of a line fitted
+// without the point has 1 / (1 - leverage) times its variance, so that the
+// residual over the root of 1 - leverage is a standard normal; without
+// errors the scale is also the other points' scatter, by the identity that
+// takes the point's share out of the chi-square, and the quotient is
+// Student's t on one degree of freedom fewer.
+double judged_residual(double residual, double leverage, const LineFit& line, bool errors_given) {
+  const double spread = 1 - leverage;
+  if (residual == 0 || !(spread > 0)) return 0;
+  const double deleted = residual / std::sqrt(spread);
+  if (errors_given) return deleted;
+  const double others = line.degrees_of_freedom() - 1;
+  if (others < 1) return deleted / std::sqrt(line.reduced_chi_square());
+  const double rest = line.chi_square - deleted * deleted;
+  return math::normal_equivalent_of_t(rest > 0 ? deleted / std::sqrt(rest / others) : deleted * 1e300, others);
+}
+
 }  // namespace
 
-double MassRatioFit::residual_of(const VelocityPoint& point) const {
-  return line.normalized_residual(line_point(point)) / deviation_scale;
+LinePoint line_point(const VelocityPoint& p) { return {p.velocity2, p.velocity1, p.error2, p.error1, p.set}; }
+
+double deviation_from(const MassRatioFit& fit, const VelocityPoint& reading) {
+  const LinePoint point = line_point(reading);
+  const double residual = fit.line.normalized_residual(point);
+  if (residual == 0) return 0;
+  // A new point's residual has 1 + its leverage times its own variance.
+  const double deleted = residual / std::sqrt(1 + fit.line.leverage(point));
+  if (fit.errors_given) return deleted;
+  return math::normal_equivalent_of_t(deleted / std::sqrt(fit.line.reduced_chi_square()),
+                                      fit.line.degrees_of_freedom());
 }
 
 ScatterVerdict scatter_against_errors(const MassRatioFit& fit) {
-  const double spread = 3 * std::sqrt(2 / static_cast<double>(fit.count - 2));
+  const double spread = 3 * std::sqrt(2 / fit.line.degrees_of_freedom());
   if (fit.reduced_chi_square > 1 + spread) return ScatterVerdict::more_than_promised;
   if (fit.reduced_chi_square < 1 - spread) return ScatterVerdict::less_than_promised;
   return ScatterVerdict::as_promised;
@@ -87,10 +114,11 @@ MassRatioResult fit_mass_ratio(std::span<const VelocityPoint> points, bool error
   fitted.gamma = fitted.sets[0].gamma;
   fitted.gamma_error = fitted.sets[0].gamma_error;
   fitted.line = fit;
-  fitted.deviation_scale = deviation_scale;
+  fitted.errors_given = errors_given;
   fitted.residuals.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const double residual = fitted.residual_of(points[i]);
+    const LinePoint point = line_point(points[i]);
+    const double residual = judged_residual(fit.normalized_residual(point), fit.leverage(point), fit, errors_given);
     fitted.residuals.push_back(residual);
     if (is_outlying(residual)) fitted.outlying_lines.push_back(points[i].line);
   }

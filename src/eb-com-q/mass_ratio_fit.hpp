@@ -18,7 +18,7 @@ inline constexpr int outlier_limit = 3;
 // The limit as the texts say it.
 inline constexpr char outlier_limit_text[] = {'0' + outlier_limit, '\0'};
 static_assert(outlier_limit > 0 && outlier_limit < 10);
-inline bool is_outlying(double residual) noexcept { return std::fabs(residual) > outlier_limit; }
+inline bool is_outlying(double deviation) noexcept { return std::fabs(deviation) > outlier_limit; }
 
 // A data set's systemic velocity: where its line meets v1 = v2. Sets share
 // q but each has a zero point of its own; the first set is the reference.
@@ -38,26 +38,36 @@ struct MassRatioFit {
   std::vector<SetGamma> sets;
   double reduced_chi_square = 0;
   std::size_t count = 0;
-  // Each point's distance from the line in standard deviations, signed as
-  // v1 lies above or below it, in the order of the points.
+  // Each point's distance from the line, judged against the other points
+  // (a deleted, studentized residual): in units of its own errors where the
+  // file gives them, its residual's spread counted (as much as the point
+  // pulls the line towards itself); without errors, against the scatter of
+  // the other points, which a line far off cannot inflate, said in the
+  // normal's standard deviations that are as rare as Student's t on their
+  // degrees of freedom. So one line far off in a file of a few is named.
+  // Signed as v1 lies above or below the line, in the order of the points.
   std::vector<double> residuals;
   // The lines of the points more than outlier_limit standard deviations off
   // the line.
   std::vector<long long> outlying_lines;
-  // The line itself, and the scale of the points' errors (the scatter's,
-  // where the file gives none).
+  // The line itself, and whether the points' errors were given.
   LineFit line;
-  double deviation_scale = 1;
-
-  // A point's distance from its set's line in standard deviations, as
-  // residuals holds them for the points fitted.
-  double residual_of(const VelocityPoint& point) const;
+  bool errors_given = true;
 };
+
+// How far a reading of v1 and v2 lies from a line it was not fitted to (a
+// point fitted without it, or a point read otherwise), in the normal's
+// standard deviations, its prediction's spread counted: against the
+// errors where they are given, else against the line's scatter.
+double deviation_from(const MassRatioFit& fit, const VelocityPoint& reading);
+
+LinePoint line_point(const VelocityPoint& point);
 
 // Whether the scatter about the line is what the errors promise, as the
 // reduced chi-square tells within three of its own standard deviations,
-// sqrt(2 / (n - 2)). Only where the file gives errors: without, the scatter
-// is their measure.
+// sqrt(2 / degrees of freedom), the points less the slope and each set's
+// zero point. Only where the file gives errors: without, the scatter is
+// their measure.
 enum class ScatterVerdict { as_promised, more_than_promised, less_than_promised };
 ScatterVerdict scatter_against_errors(const MassRatioFit& fit);
 

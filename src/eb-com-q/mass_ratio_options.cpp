@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "centre_of_mass/formula.hpp"
 #include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_fit.hpp"
-#include "numbers/fixed_point.hpp"
-#include "centre_of_mass/formula.hpp"
 #include "files/data_file_names.hpp"
 #include "files/error_lines.hpp"
 #include "files/standard_output.hpp"
+#include "numbers/fixed_point.hpp"
 
 namespace eb_com {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "centre_of_mass/formula.hpp"
+#include "centre_of_mass/vcm_range.hpp"
 #include "numbers/fixed_point.hpp"
 #include "numbers/number_scan.hpp"
 #include "numbers/powers_of_ten.hpp"
-#include "centre_of_mass/formula.hpp"
-#include "centre_of_mass/vcm_range.hpp"
 
 namespace eb_com {
 namespace {

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "eb-com-q/refits.hpp"
+
 namespace {
 
 using eb_com::fit_mass_ratio;
@@ -55,7 +57,8 @@ Orbit synthetic_orbit(std::mt19937_64& random, const Layout& layout) {
 }
 
 // An error bar must hold the truth as often as it claims: within one
-// standard error about 68% of the time, within three nearly always. Of
+// standard error about 68% of the time, within three nearly always; and
+// the lines named as off the line as rare as the limit says. Of
 // 2000 orbits, the share within one has a spread of 1%. So for q, for each
 // set's gamma and for the sets' offsets, with errors given and from the
 // scatter, and for gammas far beside the orbits.
@@ -67,12 +70,16 @@ TEST(MassRatioFit, StandardErrorsHoldTheTrueRatioAndGammaAsOftenAsTheyClaim) {
     constexpr int orbits = 2000;
     int ratio_within_one = 0, ratio_within_three = 0, gamma_within_one = 0, gamma_within_three = 0;
     int offset_within_one = 0, offsets = 0;
+    std::size_t points = 0, named = 0;
     for (int i = 0; i < orbits; ++i) {
       const Orbit orbit = synthetic_orbit(random, layout);
       const auto result = fit_mass_ratio(orbit.points, layout.errors_given, layout.sets);
       ASSERT_EQ(result.failure, MassRatioFailure::none);
       const double ratio_off = std::fabs(result.fit.mass_ratio - orbit.ratio) / result.fit.mass_ratio_error;
       ratio_within_one += ratio_off <= 1, ratio_within_three += ratio_off <= 3;
+      points += orbit.points.size();
+      named += eb_com::fit_as_asked(orbit.points, layout.errors_given, layout.sets, false, false)
+                   .result.fit.outlying_lines.size();
       // One set's gamma each time, in turn.
       const std::size_t set = static_cast<std::size_t>(i) % layout.sets;
       const auto& fitted = result.fit.sets[set];
@@ -90,6 +97,9 @@ TEST(MassRatioFit, StandardErrorsHoldTheTrueRatioAndGammaAsOftenAsTheyClaim) {
     EXPECT_NEAR(gamma_within_one / double(orbits), 0.683, 0.035);
     EXPECT_GE(ratio_within_three / double(orbits), 0.985);
     EXPECT_GE(gamma_within_three / double(orbits), 0.985);
+    // A clean orbit's lines are named as off the line no more often than a
+    // normal deviate lies beyond 3: 0.27%, of some 70,000 lines.
+    EXPECT_NEAR(static_cast<double>(named) / static_cast<double>(points), 0.0027, 0.0008);
     if (offsets > 0) {
       EXPECT_NEAR(offset_within_one / double(offsets), 0.683, 0.045);
     }

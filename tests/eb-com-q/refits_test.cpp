@@ -8,9 +8,8 @@
 
 namespace {
 
-using eb_com::clip_outlying;
 using eb_com::exchange_velocities;
-using eb_com::exchanged_points;
+using eb_com::fit_as_asked;
 using eb_com::fit_mass_ratio;
 using eb_com::MassRatioFailure;
 using eb_com::VelocityPoint;
@@ -33,37 +32,64 @@ TEST(Refits, ExchangedLinesAreFoundFarFromConjunctionAndNeverNearIt) {
   // (sin(6.3) = 0.02), where both readings lie near the line.
   exchange_velocities(points[11]);
   exchange_velocities(points[9]);
-  const auto result = fit_mass_ratio(points, true);
-  ASSERT_EQ(result.failure, MassRatioFailure::none);
-  const auto exchanged = exchanged_points(result.fit, points);
-  ASSERT_EQ(exchanged.size(), 1u);
-  EXPECT_EQ(points[exchanged[0]].line, 12);
+  const auto given = fit_as_asked(points, true, 1, false, false);
+  EXPECT_EQ(given.exchanged, std::vector<long long>{12});
+  EXPECT_EQ(given.result.fit.outlying_lines, std::vector<long long>{12});
   // Exchanged back, the line is no longer off, and q is as the orbit's.
-  exchange_velocities(points[exchanged[0]]);
-  const auto mended = fit_mass_ratio(points, true);
-  EXPECT_TRUE(mended.fit.outlying_lines.empty());
-  EXPECT_NEAR(mended.fit.mass_ratio, 0.8, 3 * mended.fit.mass_ratio_error);
+  const auto mended = fit_as_asked(points, true, 1, true, false);
+  EXPECT_EQ(mended.unswapped, std::vector<long long>{12});
+  EXPECT_TRUE(mended.result.fit.outlying_lines.empty());
+  EXPECT_NEAR(mended.result.fit.mass_ratio, 0.8, 3 * mended.result.fit.mass_ratio_error);
+}
+
+// One line of a few far off the line, exchanged or not, with errors given
+// or not: judged against the line of the others, it is named, and it
+// alone, for a line it pulls towards itself no longer puts the others off
+// it; the exchanged one is found as such, and clipping leaves it out.
+// Without errors, its residual counted in a scatter of its own share could
+// not reach three deviations in eleven lines or fewer.
+TEST(Refits, OneLineFarOffAmongAFewIsNamedAndItAlone) {
+  for (const bool errors_given : {true, false}) {
+    for (int count = 6; count <= 11; ++count) {
+      for (const bool exchange : {true, false}) {
+        std::vector<VelocityPoint> points = orbit(count);
+        // Line 3, at sin(1.4) = 0.99, far from conjunction: 130 or 60 km/s off.
+        if (exchange) {
+          exchange_velocities(points[2]);
+        } else {
+          points[2].velocity1 += 60;
+        }
+        SCOPED_TRACE(::testing::Message() << count << " lines, errors " << errors_given << ", exchanged " << exchange);
+        const auto given = fit_as_asked(points, errors_given, 1, false, false);
+        ASSERT_EQ(given.result.failure, MassRatioFailure::none);
+        EXPECT_EQ(given.result.fit.outlying_lines, std::vector<long long>{3});
+        EXPECT_EQ(given.exchanged, exchange ? std::vector<long long>{3} : std::vector<long long>{});
+        const auto clipped = fit_as_asked(points, errors_given, 1, false, true);
+        EXPECT_EQ(clipped.clipped, std::vector<long long>{3});
+        EXPECT_EQ(clipped.points.size(), static_cast<std::size_t>(count - 1));
+        EXPECT_TRUE(clipped.result.fit.outlying_lines.empty());
+      }
+    }
+  }
 }
 
 TEST(Refits, ClippingLeavesOutTheOutlyingLinesAndAQuarterAtMost) {
   std::vector<VelocityPoint> points = orbit(40);
   points[5].velocity1 += 15;
   points[20].velocity2 -= 15;
-  auto clipped = points;
-  const auto clipping = clip_outlying(clipped, true, 1, fit_mass_ratio(clipped, true));
-  EXPECT_EQ(clipping.lines, (std::vector<long long>{6, 21}));
-  EXPECT_FALSE(clipping.stopped_at_a_quarter);
-  EXPECT_EQ(clipped.size(), 38u);
-  EXPECT_TRUE(clipping.result.fit.outlying_lines.empty());
-  EXPECT_NEAR(clipping.result.fit.mass_ratio, 0.8, 3 * clipping.result.fit.mass_ratio_error);
+  const auto clipped = fit_as_asked(points, true, 1, false, true);
+  EXPECT_EQ(clipped.clipped, (std::vector<long long>{6, 21}));
+  EXPECT_FALSE(clipped.clip_stopped);
+  EXPECT_EQ(clipped.points.size(), 38u);
+  EXPECT_TRUE(clipped.result.fit.outlying_lines.empty());
+  EXPECT_NEAR(clipped.result.fit.mass_ratio, 0.8, 3 * clipped.result.fit.mass_ratio_error);
 
-  // Eleven lines off of forty: more than a quarter would go, so none does.
+  // Eleven lines off of forty: a quarter at most go.
   for (int i = 0; i < 11; ++i) points[static_cast<std::size_t>(3 * i)].velocity1 += 20 + i;
-  auto many = points;
-  const auto stopped = clip_outlying(many, true, 1, fit_mass_ratio(many, true));
-  EXPECT_TRUE(stopped.stopped_at_a_quarter);
-  EXPECT_LE(stopped.lines.size(), 10u);
-  EXPECT_EQ(many.size(), 40 - stopped.lines.size());
+  const auto stopped = fit_as_asked(points, true, 1, false, true);
+  EXPECT_TRUE(stopped.clip_stopped);
+  EXPECT_LE(stopped.clipped.size(), 10u);
+  EXPECT_EQ(stopped.points.size(), 40 - stopped.clipped.size());
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ TEST(Distributions, TailsAsTheirClosedFormsGiveThem) {
   EXPECT_NEAR(2 * normal_upper_tail(z), student_t_two_sided_tail(t_of_8, 8), 1e-15);
   EXPECT_LT(z, t_of_8);
   EXPECT_NEAR(normal_equivalent_of_t(-3, 1e9), -3, 1e-6);
+  // Past a thousand degrees Peizer and Pratt's transformation stands in: as
+  // the exact deviate, within 1e-3 out to 40.
+  for (double t = 0; t <= 40; t += 0.25) {
+    const double exact = normal_upper_quantile(student_t_two_sided_tail(t, 1001) / 2);
+    EXPECT_NEAR(normal_equivalent_of_t(t, 1001), exact, 1e-3) << t;
+  }
 }
 
 }  // namespace
