@@ -3,9 +3,13 @@
 # 1e300 that the formula's compile-time check allows.
 function(eb_com_mass_ratio_problem ratio result)
   set(problem "")
+  # A minus sign says only that it is no ratio.
+  string(REGEX REPLACE "^-" "" magnitude "${ratio}")
   # A digit before any exponent; the match last, for its groups.
-  if(ratio MATCHES "^[.]?([eE]|$)" OR NOT ratio MATCHES "^([0-9]*)[.]?([0-9]*)([eE]([-+]?[0-9]+))?$")
+  if(magnitude MATCHES "^[.]?([eE]|$)" OR NOT magnitude MATCHES "^([0-9]*)[.]?([0-9]*)([eE]([-+]?[0-9]+))?$")
     set(problem "is not a decimal number")
+  elseif(NOT magnitude STREQUAL ratio)
+    set(problem "is not greater than 0")
   else()
     set(integer_digits "${CMAKE_MATCH_1}")
     set(fraction_digits "${CMAKE_MATCH_2}")

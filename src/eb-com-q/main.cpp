@@ -1,5 +1,6 @@
 // eb-com-q: the mass ratio that the observations give, with its error, and
-// vcm over a range of ratios, computed as eb-com computes it.
+// from the points it fitted, and those alone, every table it writes: vcm
+// for any ratio, the points, vcm over a range of ratios.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,15 +8,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "centre_of_mass/formula.hpp"
-#include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_answer.hpp"
 #include "eb-com-q/mass_ratio_options.hpp"
 #include "eb-com-q/refits.hpp"
+#include "eb-com-q/vcm_table.hpp"
+#include "files/data_file_names.hpp"
 #include "files/error_lines.hpp"
 #include "files/output_file.hpp"
 #include "files/standard_output.hpp"
@@ -30,6 +33,7 @@ int read_whole(const std::string& name, std::string& text, struct stat& status) 
   const int fd = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   int error = fstat(fd, &status) != 0 ? errno : 0;
+  if (error == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
   char block[1 << 16];
   while (error == 0) {
     const ssize_t got = read(fd, block, sizeof block);
@@ -42,60 +46,91 @@ int read_whole(const std::string& name, std::string& text, struct stat& status) 
   return error;
 }
 
-const char* failure_text(MassRatioFailure failure) {
+std::string failure_text(MassRatioFailure failure, std::size_t point_count) {
   switch (failure) {
     case MassRatioFailure::none:
       break;
     case MassRatioFailure::too_few_points:
-      return " to fit, and a line with its errors needs 3 at least";
+      return std::string(IntegerText(point_count).view()) + (point_count == 1 ? " point" : " points") +
+             " to fit, and a line with its errors needs 3 at least";
     case MassRatioFailure::v2_constant:
-      return ": every v2 is the same, so v1 against v2 has no slope to fit";
+      return "every v2 is the same, so v1 against v2 has no slope to fit";
     case MassRatioFailure::upright:
-      return ": v1 against v2 fits best as an upright line, so no slope and no mass ratio: v2 varies too little "
+      return "v1 against v2 fits best as an upright line, so no slope and no mass ratio: v2 varies too little "
              "beside its errors";
     case MassRatioFailure::out_of_range:
-      return ": the velocities are too large or too small for the fit's arithmetic";
+      return "the velocities are too large or too small for the fit's arithmetic";
     case MassRatioFailure::not_positive:
-      return ": the line of least chi-square rises, v1 with v2, so no mass ratio greater than 0 fits (are v1 and v2 "
+      return "the line of least chi-square rises, v1 with v2, so no mass ratio greater than 0 fits (are v1 and v2 "
              "the second and third numbers of a line, or the second and fourth?)";
   }
   return "";
 }
 
 // Where several files are read, each line names its file first.
-void tell_left_out(const VelocityPoints& observations, std::string_view file) {
+void tell_reading(const VelocityPoints& observations, const MassRatioOptions& options, std::string_view file) {
+  if (observations.byte_order_mark) {
+    write_error_line(stderr, {file, "line 1: begins with a UTF-8 byte-order mark, read without it"});
+  }
   for (const LeftOutLine& line : observations.first_left_out) {
     write_error_line(stderr, {file, "line ", IntegerText(line.line), ": ", line.reason, ", left out"});
   }
-  const long long rest = observations.left_out_count - static_cast<long long>(observations.first_left_out.size());
+  const long long rest = observations.left_out_count() - static_cast<long long>(observations.first_left_out.size());
   if (rest > 0) write_error_line(stderr, {file, IntegerText(rest), " more lines left out"});
-}
-
-void tell_failure(const std::string& input_name, MassRatioFailure failure, std::size_t point_count) {
-  if (failure == MassRatioFailure::too_few_points) {
-    write_error_line(stderr, {input_name, ": ", IntegerText(point_count), point_count == 1 ? " point" : " points",
-                              failure_text(failure)});
-  } else {
-    write_error_line(stderr, {input_name, failure_text(failure)});
+  for (const LineRange& range : options.excluded) {
+    if (range.last > observations.line_count) {
+      write_error_line(stderr, {file, "--exclude=", options.excluded_text, ": the file has ",
+                                IntegerText(observations.line_count), " lines, so line ",
+                                IntegerText(std::max(range.first, observations.line_count + 1)), " is none of them"});
+      break;
+    }
   }
 }
 
-// A table asked for, written once its text is known; never the input.
-struct OutputTable {
+// A word of a command as a shell reads it back.
+std::string shell_word(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                              "_./:=,+@%-") == std::string::npos) {
+    return word;
+  }
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command that writes the table of the points as fitted for a ratio:
+// every option that changed them, so that it fits them so again.
+std::string table_command(const MassRatioOptions& options, const std::string& input, const std::string& ratio) {
+  std::string command = "eb-com-q --table=" + std::string(output_file_name);
+  if (!options.columns_text.empty()) command += " " + shell_word("--columns=" + options.columns_text);
+  if (!options.excluded_text.empty()) command += " --exclude=" + options.excluded_text;
+  if (options.unswap) command += " --unswap";
+  if (options.clip) command += " --clip";
+  command += " --q=" + ratio;
+  if (options.inputs_named) command += " " + shell_word(input);
+  return command;
+}
+
+// A file asked for, written from text once it is known; never the input.
+struct Product {
   const char* what;
   const std::string& name;
 };
 
-bool is_the_input(const OutputTable& table, const struct stat& input_status) {
+bool is_the_input(const Product& product, const struct stat& input_status) {
   struct stat status {};
-  return !table.name.empty() && stat(table.name.c_str(), &status) == 0 && status.st_dev == input_status.st_dev &&
-         status.st_ino == input_status.st_ino;
+  return !product.name.empty() && product.name != "-" && stat(product.name.c_str(), &status) == 0 &&
+         status.st_dev == input_status.st_dev && status.st_ino == input_status.st_ino;
 }
 
-bool write_table(const OutputTable& table, const std::string& text) {
-  if (table.name.empty()) return true;
-  if (const int error = write_output_file(table.name, text); error != 0) {
-    report_system_error(table.name, error);
+bool write_product(const Product& product, const std::string& text, const struct stat& input_status) {
+  if (product.name.empty()) return true;
+  if (const int error = write_output_file(product.name, text, &input_status); error != 0) {
+    if (error < 0) {
+      write_error_line(stderr, {product.what, " ", product.name, " is the input: not written over"});
+    } else {
+      report_system_error(product.name, error);
+    }
     return false;
   }
   return true;
@@ -108,115 +143,116 @@ std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityP
   return rows;
 }
 
-// eb-com's table by eb-com's rules where the file is read as eb-com reads
-// it, t, v1 and v2 first; for a file with errors, a row for each point
-// fitted with the error of vcm; for any other columns, eb-com's row for
-// each point.
-std::string table_for(const VelocityPoints& observations, std::span<const VelocityPoint> points, std::string& text,
-                      double ratio, int& error) {
-  error = 0;
-  if (observations.errors_given) return table_of_points(points, ratio, true);
-  const std::vector<Column>& columns = observations.columns;
-  if (columns.size() >= 3 && columns[0] == Column::abscissa && columns[1] == Column::velocity1 &&
-      columns[2] == Column::velocity2) {
-    return eb_com_table(text, ratio, error);
-  }
-  return table_of_points(points, ratio, false);
+// What one file's run writes on standard output (or where the answer goes):
+// for a script, a line for every file.
+struct Said {
+  std::string text;
+  int status = 0;
+};
+
+void fail(Said& said, const MassRatioOptions& options, const std::string& input_name, std::size_t point_count,
+          const std::string& problem) {
+  write_error_line(stderr, {input_name, ": ", problem});
+  if (options.tab_separated) said.text += problem_for_a_script(input_name, point_count, problem);
+  said.status = 1;
 }
 
-// One file's answer, appended to out; 0 where q was fitted, 1 where not.
-int answer_file(const MassRatioOptions& options, const std::string& input, bool several, std::string& out) {
+// One file's answer, appended to said.
+void answer_file(const MassRatioOptions& options, const std::string& input, bool several, Said& said) {
   std::string text;
   struct stat input_status {};
   const std::string input_name = input == "-" ? "standard input" : input;
   if (const int error = read_whole(input, text, input_status); error != 0) {
     report_system_error(input_name, error);
-    return 1;
+    if (options.tab_separated) said.text += problem_for_a_script(input_name, 0, std::strerror(error));
+    said.status = 1;
+    return;
   }
-  const OutputTable scan_table_file{"the scan table", options.scan_table};
-  const OutputTable points_table_file{"the points table", options.points_table};
-  const OutputTable eb_com_table_file{"the table", options.table};
-  for (const OutputTable& table : {scan_table_file, points_table_file, eb_com_table_file}) {
-    if (is_the_input(table, input_status)) {
-      write_error_line(stderr, {table.what, " ", table.name, " is the input: not written over"});
-      return 1;
+  const Product scan_product{"the scan table", options.scan_table};
+  const Product points_product{"the points table", options.points_table};
+  const Product table_product{"the table", options.table};
+  for (const Product& product : {scan_product, points_product, table_product}) {
+    if (is_the_input(product, input_status)) {
+      write_error_line(stderr, {product.what, " ", product.name, " is the input: not written over"});
+      said.status = 1;
+      return;
     }
   }
 
   const VelocityPoints observations = read_velocity_points(text, options.columns, options.excluded);
-  tell_left_out(observations, several ? input_name + ": " : "");
-  MassRatioAnswer answer;
-  answer.input = input_name;
-  answer.input_named = options.inputs_named;
-  answer.observations = &observations;
-  Refit refit = fit_as_asked(observations.points, observations.errors_given,
-                             std::max<std::size_t>(observations.set_names.size(), 1), options.unswap, options.clip);
-  const MassRatioResult& result = refit.result;
+  tell_reading(observations, options, several ? input_name + ": " : "");
+  const std::size_t sets = std::max<std::size_t>(observations.set_names.size(), 1);
+  const Refit refit = fit_as_asked(observations.points, observations.errors_given, sets, options.unswap, options.clip);
   const std::vector<VelocityPoint>& points = refit.points;
-  answer.exchanged = refit.exchanged;
-  answer.unswapped = refit.unswapped;
-  answer.clipped = refit.clipped;
-  answer.clip_stopped = refit.clip_stopped;
-  const bool fitted = result.failure == MassRatioFailure::none;
-  // The points and a scan the user chose need no fit: they are written
-  // whether or not there is one.
-  // vcm of the points at the table's ratio where one is given, as the
-  // table has it; else at eb-com's.
-  double points_ratio = mass_ratio;
-  if (!options.table_ratio.empty()) read_mass_ratio(options.table_ratio, points_ratio);
-  if (!write_table(points_table_file,
-                   points_table(observations, points, fitted ? &result.fit : nullptr, points_ratio))) {
-    return 1;
+  const bool fitted = refit.result.failure == MassRatioFailure::none;
+  const MassRatioFit* fit = fitted ? &refit.result.fit : nullptr;
+  // The ratio of the table: the one given, or the fitted one as the answer
+  // shows it, where its error leaves it a value.
+  std::string table_ratio = options.table_ratio;
+  if (table_ratio.empty() && fitted && is_determined(*fit)) table_ratio = ratio_as_shown(*fit);
+  double ratio = mass_ratio;
+  if (!table_ratio.empty()) read_mass_ratio(table_ratio, ratio);
+
+  // The points, and a scan the user chose, need no fit: they are written
+  // whether or not there is one; vcm of the points at the table's ratio
+  // where one is given, as the table has it, else at eb-com's.
+  if (!write_product(points_product,
+                     points_table(observations, points, fit, options.table_ratio.empty() ? mass_ratio : ratio),
+                     input_status)) {
+    said.status = 1;
+    return;
   }
-  if (options.scan_given || fitted) {
+  if (!options.scan_table.empty() && (options.scan_given || fitted)) {
     const RatioRange scan =
-        options.scan_given ? options.scan : default_ratio_range(result.fit.mass_ratio, result.fit.mass_ratio_error);
+        options.scan_given ? options.scan : default_ratio_range(fit->mass_ratio, fit->mass_ratio_error);
     // The scan costs a formula for every point and ratio: only where asked.
-    if (!options.scan_table.empty() && !write_table(scan_table_file, scan_table(scan, scan_rows(scan, points)))) {
-      return 1;
+    if (!write_product(scan_product, scan_table(scan, scan_rows(scan, points)), input_status)) {
+      said.status = 1;
+      return;
     }
   }
+  MassRatioAnswer answer;
+  answer.input = input_name;
+  answer.observations = &observations;
+  answer.refit = &refit;
+  answer.table.why_not_eb_coms = why_eb_com_reads_otherwise(observations, refit);
   if (!options.table.empty()) {
-    // For the ratio given, whatever the fit says; else for the fitted q, to
-    // the digits the answer shows, where its error leaves it a value.
-    answer.table_ratio = options.table_ratio;
-    if (answer.table_ratio.empty() && fitted && is_determined(result.fit))
-      answer.table_ratio = ratio_to_build(result.fit);
-    if (!answer.table_ratio.empty()) {
-      double ratio = 0;
-      read_mass_ratio(answer.table_ratio, ratio);
-      int error = 0;
-      const std::string table = table_for(observations, points, text, ratio, error);
-      if (error != 0) {
-        report_system_error(options.table, error);
-        return 1;
-      }
-      if (!write_table(eb_com_table_file, table)) return 1;
-      answer.table_written = options.table;
-    } else if (fitted) {
-      write_error_line(stderr, {"no table written: q is not determined (--q=VALUE gives the table's mass ratio)"});
-      return 1;
+    std::string refusal;
+    if (table_ratio.empty()) {
+      refusal = fitted ? "q is not determined (--q=VALUE gives the table's mass ratio)" : "no mass ratio was fitted";
+    } else if (points.empty()) {
+      refusal = "no point to make it of";
+    } else if (observations.set_names.size() > 1 && !fitted) {
+      refusal = "the data sets' zero points need the fit";
+    }
+    if (!refusal.empty()) {
+      write_error_line(stderr, {"no table written: ", refusal});
+      said.status = 1;
+    } else if (!write_product(table_product, vcm_table(observations, points, ratio, fit), input_status)) {
+      said.status = 1;
+      return;
+    } else {
+      answer.table.written_to = options.table == "-" ? "standard output" : options.table;
     }
   }
   if (!fitted) {
-    tell_failure(input_name, result.failure, points.size());
-    return 1;
+    fail(said, options, input_name, points.size(), failure_text(refit.result.failure, points.size()));
+    return;
   }
-  answer.points = points;
-  answer.fit = result.fit;
+  answer.table.ratio = table_ratio.empty() ? ratio_as_shown(*fit) : table_ratio;
+  answer.table.command = table_command(options, input, ratio_as_shown(*fit));
   // What leaving lines out or exchanging them did: the fit of every line.
-  if (!options.excluded.empty() || !answer.unswapped.empty() || !answer.clipped.empty()) {
-    const VelocityPoints every_line = read_velocity_points(text, options.columns);
-    const MassRatioResult before = fit_mass_ratio(every_line.points, every_line.errors_given,
-                                                  std::max<std::size_t>(every_line.set_names.size(), 1));
+  if (!options.excluded.empty() || !refit.unswapped.empty() || !refit.clipped.empty()) {
+    std::vector<VelocityPoint> every_line = observations.points;
+    every_line.insert(every_line.end(), observations.excluded_points.begin(), observations.excluded_points.end());
+    const MassRatioResult before = fit_mass_ratio(every_line, observations.errors_given, sets);
     if (before.failure == MassRatioFailure::none) answer.before = before.fit;
   }
   if (options.tab_separated) {
-    out += answer_for_a_script(answer, out.empty());
+    said.text += answer_for_a_script(answer);
   } else {
-    out += (out.empty() ? "" : "\n") + answer_for_a_person(answer);
+    said.text += (said.text.empty() ? "" : "\n") + answer_for_a_person(answer);
   }
-  return 0;
 }
 
 }  // namespace
@@ -227,14 +263,23 @@ int main(int argc, char** argv) {
   if (const int status = read_mass_ratio_options(argc, argv, options); status >= 0) return status;
   // Each file's answer in turn; a file that cannot be fitted is named, and
   // the rest answered.
-  std::string out;
-  int status = 0;
+  Said said;
+  if (options.tab_separated) said.text = answer_header();
   for (const std::string& input : options.inputs) {
-    if (answer_file(options, input, options.inputs.size() > 1, out) != 0) status = 1;
+    const int status = said.status;
+    answer_file(options, input, options.inputs.size() > 1, said);
+    said.status = std::max(status, said.status);
   }
-  if (!out.empty() && !write_standard_output({out})) {
-    report_system_error("standard output", failure_errno());
+  // A table on standard output keeps it to itself: the answer goes beside
+  // it, on standard error.
+  const std::string* const products[] = {&options.table, &options.points_table, &options.scan_table};
+  const bool table_on_output = std::any_of(std::begin(products), std::end(products), [](const std::string* name) {
+    return !name->empty() && names_standard_output(*name);
+  });
+  std::FILE* const stream = table_on_output ? stderr : stdout;
+  if (!said.text.empty() && !write_standard_output(stream, {said.text})) {
+    report_system_error(table_on_output ? "standard error" : "standard output", failure_errno());
     return 1;
   }
-  return status;
+  return said.status;
 }

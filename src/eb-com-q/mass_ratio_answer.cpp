@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "centre_of_mass/formula.hpp"
-#include "files/data_file_names.hpp"
 #include "numbers/fixed_point.hpp"
+#include "numbers/round_trip_decimal.hpp"
 
 namespace eb_com {
 namespace {
@@ -25,6 +25,24 @@ std::string lf(double value) { return fixed(value, max_fixed_precision); }
 
 std::string whole(long long n) { return std::string(IntegerText(n).view()); }
 
+// A figure for a script: the fewest digits that read back as the same double.
+std::string figure(double value) {
+  char text[max_round_trip_length];
+  return {text, format_round_trip(text, value)};
+}
+
+// How many decimals show a value whose standard error is error to the
+// error's first significant digit: 0.0034 gives 3. At most 6.
+int decimals_for_error(double error) {
+  int decimals = 0;
+  double scaled = error;
+  while (decimals < 6 && !(scaled >= 1)) {
+    scaled *= 10;
+    ++decimals;
+  }
+  return decimals;
+}
+
 // The columns with v1 and v2 exchanged, and their errors.
 std::string exchanged_column_list(std::span<const Column> columns) {
   std::vector<Column> exchanged(columns.begin(), columns.end());
@@ -41,19 +59,25 @@ std::string exchanged_column_list(std::span<const Column> columns) {
 // How the file was read, and so how the points weigh.
 std::string heading(const MassRatioAnswer& answer) {
   const VelocityPoints& observations = *answer.observations;
-  return "Mass ratio from " + answer.input + ": " + whole(static_cast<long long>(answer.fit.count)) + " of " +
-         whole(observations.line_count) + " lines, columns " + column_list_text(observations.columns) +
+  return "Mass ratio from " + answer.input + ": " + whole(static_cast<long long>(answer.refit->points.size())) +
+         " of " + whole(observations.line_count) + " lines, columns " + column_list_text(observations.columns) +
          (observations.errors_given ? "\n(the points weigh as their errors say)\n"
                                     : "\n(no errors given: the points weigh the same, and their scatter about the\n"
                                       "line gives the errors)\n");
 }
 
-std::string line_list(std::span<const long long> lines) {
-  std::string text;
+// A count, then the lines it counts: "none", "1 (line 15)", "3 (lines 3, 7
+// and 15)", twenty at most named.
+std::string counted_lines(std::span<const long long> lines, std::string_view after = {}) {
+  if (lines.empty()) return "none";
   constexpr std::size_t max_listed = 20;
-  for (std::size_t i = 0; i < lines.size() && i < max_listed; ++i) text += (i == 0 ? "" : ", ") + whole(lines[i]);
+  std::string text = whole(static_cast<long long>(lines.size())) + (lines.size() == 1 ? " (line " : " (lines ");
+  const std::size_t listed = std::min(lines.size(), max_listed);
+  for (std::size_t i = 0; i < listed; ++i) {
+    text += (i == 0 ? "" : i + 1 == listed && lines.size() <= max_listed ? " and " : ", ") + whole(lines[i]);
+  }
   if (lines.size() > max_listed) text += " and " + whole(static_cast<long long>(lines.size() - max_listed)) + " more";
-  return lines.empty() ? "none" : text;
+  return text + std::string(after) + ")";
 }
 
 // Each data set's gamma, and its offset from the first's.
@@ -70,7 +94,8 @@ std::string set_lines(const MassRatioFit& fit, std::span<const std::string> name
 }
 
 std::string fit_lines(const MassRatioAnswer& answer) {
-  const MassRatioFit& fit = answer.fit;
+  const MassRatioFit& fit = answer.refit->result.fit;
+  const Refit& refit = *answer.refit;
   const bool errors_given = answer.observations->errors_given;
   std::string text = "\n  q = M2/M1            " + with_error(fit.mass_ratio, fit.mass_ratio_error) +
                      "\n  gamma                " + with_error(fit.gamma, fit.gamma_error) +
@@ -83,7 +108,7 @@ std::string fit_lines(const MassRatioAnswer& answer) {
     text += " (less scatter than the errors promise: are they too large?)";
   } else if (verdict == ScatterVerdict::more_than_promised) {
     // The errors understate the scatter: what the scatter itself says.
-    const double scale = std::sqrt(fit.reduced_chi_square);
+    const double scale = error_scale(fit);
     text +=
         " (more scatter than the errors promise: are they too small, or some lines off?)\n"
         "  with the errors scaled by the square root of the reduced chi-square:\n"
@@ -92,16 +117,17 @@ std::string fit_lines(const MassRatioAnswer& answer) {
         with_error(fit.gamma, fit.gamma_error * scale);
   }
   text += std::string("\n  lines more than ") + outlier_limit_text +
-          " standard deviations off the line: " + line_list(fit.outlying_lines);
-  if (!answer.exchanged.empty()) {
+          " standard deviations off the line: " + counted_lines(fit.outlying_lines);
+  if (!refit.exchanged.empty()) {
     text +=
-        "\n  lines where v1 and v2 look exchanged: " + line_list(answer.exchanged) + " (--unswap fits them exchanged)";
+        "\n  lines where v1 and v2 look exchanged: " + counted_lines(refit.exchanged, "; --unswap fits them exchanged");
   }
-  if (!answer.unswapped.empty())
-    text += "\n  fitted with v1 and v2 exchanged (--unswap): " + line_list(answer.unswapped);
-  if (!answer.clipped.empty() || answer.clip_stopped) {
-    text += "\n  left out as outlying (--clip): " + line_list(answer.clipped);
-    if (answer.clip_stopped) text += "; stopped, as the next round would leave out more than a quarter of the points";
+  if (!refit.unswapped.empty()) {
+    text += "\n  fitted with v1 and v2 exchanged (--unswap): " + counted_lines(refit.unswapped);
+  }
+  if (!refit.clipped.empty() || refit.clip_stopped) {
+    text += "\n  left out as outlying (--clip): " + counted_lines(refit.clipped);
+    if (refit.clip_stopped) text += "; stopped at a quarter of the points";
   }
   if (answer.before) {
     const int decimals = std::min(decimals_for_error(fit.mass_ratio_error) + 1, 6);
@@ -127,74 +153,179 @@ std::string fit_lines(const MassRatioAnswer& answer) {
 
 // V max - V min as eb-com's summary would show it, at eb-com's ratio and at
 // the fitted one: the figures a user holds against eb-com's own.
-std::string spread_lines(std::span<const VelocityPoint> points, const std::string& build_ratio) {
+std::string spread_lines(std::span<const VelocityPoint> points, const std::string& fitted_ratio) {
   const auto spread_at = [&](double ratio) {
     const ScanRow row = scan_ratio(ratio, points);
     return lf(row.v_max - row.v_min);
   };
   return "\n  V max - V min        " + spread_at(mass_ratio) + " at q = " + std::string(mass_ratio_text) +
-         ", eb-com's\n                       " + spread_at(ratio_of_text(build_ratio)) + " at q = " + build_ratio +
+         ", eb-com's\n                       " + spread_at(ratio_of_text(fitted_ratio)) + " at q = " + fitted_ratio +
          ", the fitted q's\n";
 }
 
-// The table for the fitted q: written, or how to write it; then how to
-// build eb-com for it.
-std::string next_steps(const MassRatioAnswer& answer, const std::string& build_ratio) {
-  std::string text =
-      answer.table_written.empty()
-          ? "\neb-com's table for the fitted q:\n  eb-com-q --table=" + std::string(output_file_name) +
-                (answer.input_named ? " " + answer.input : "") + "\n"
-          : "\neb-com's table for q = " + answer.table_ratio + " written to " + answer.table_written + "\n";
-  const std::string build = "build/q" + build_ratio;
-  return text + (answer.table_written.empty() ? "or " : "") +
+// The table for the fitted q: written, or how to write it; and where eb-com
+// reads the file as it was fitted, how to build eb-com for it.
+std::string next_steps(const MassRatioAnswer& answer) {
+  const TableOffer& table = answer.table;
+  const bool eb_coms = table.why_not_eb_coms.empty();
+  const std::string which =
+      eb_coms ? "eb-com's table"
+              : "a table of the " + whole(static_cast<long long>(answer.refit->points.size())) + " points fitted";
+  const std::string why = eb_coms ? "" : " (eb-com would read the file otherwise: " + table.why_not_eb_coms + ")";
+  std::string text = table.written_to.empty()
+                         ? "\n" + which + " for the fitted q" + why + ":\n  " + table.command + "\n"
+                         : "\n" + which + " for q = " + table.ratio + " written to " + table.written_to + why + "\n";
+  if (!eb_coms) return text;
+  const std::string ratio = ratio_as_shown(answer.refit->result.fit), build = "build/q" + ratio;
+  return text + (table.written_to.empty() ? "or " : "") +
          "eb-com built for the fitted q, in eb-com's source folder:\n  cmake -S . -B " + build +
-         " -DEB_COM_MASS_RATIO=" + build_ratio + " -DEB_COM_TESTS=OFF && cmake --build " + build + "\n";
+         " -DEB_COM_MASS_RATIO=" + ratio + " -DEB_COM_TESTS=OFF && cmake --build " + build + "\n";
+}
+
+// A file's name in a field of tab-separated values: tab, newline and
+// backslash escaped, so that a script can split the line and read it back.
+std::string escaped(std::string_view name) {
+  std::string text;
+  for (const char c : name) {
+    if (c == '\t') {
+      text += "\\t";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\\') {
+      text += "\\\\";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Each data set's figure, separated by commas; none without a set column.
+template <typename Value>
+std::string joined(const MassRatioAnswer& answer, Value value) {
+  std::string text;
+  if (answer.observations->set_names.empty()) return text;
+  for (const SetGamma& set : answer.refit->result.fit.sets) text += (text.empty() ? "" : ",") + figure(value(set));
+  return text;
+}
+
+constexpr std::string_view script_columns[] = {"n",
+                                               "q",
+                                               "q_error",
+                                               "gamma",
+                                               "gamma_error",
+                                               "reduced_chi2",
+                                               "outlying_lines",
+                                               "file",
+                                               "problem",
+                                               "weighted",
+                                               "q_error_scaled",
+                                               "gamma_error_scaled",
+                                               "exchanged_lines",
+                                               "left_out_lines",
+                                               "sets",
+                                               "set_gammas",
+                                               "set_gamma_errors",
+                                               "set_offsets",
+                                               "set_offset_errors",
+                                               "q_as_shown",
+                                               "gamma_as_shown",
+                                               "q_for_table"};
+
+std::string tab_separated(std::span<const std::string> values) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) line += (i == 0 ? "" : "\t") + values[i];
+  return line + "\n";
 }
 
 }  // namespace
-
-int decimals_for_error(double error) {
-  int decimals = 0;
-  double scaled = error;
-  while (decimals < 6 && !(scaled >= 1)) {
-    scaled *= 10;
-    ++decimals;
-  }
-  return decimals;
-}
 
 std::string with_error(double value, double error) {
   const int decimals = std::min(decimals_for_error(error) + 1, 6);
   return fixed(value, decimals) + " +/- " + fixed(error, decimals);
 }
 
-std::string ratio_to_build(const MassRatioFit& fit) {
-  return fixed(fit.mass_ratio, std::max(decimals_for_error(fit.mass_ratio_error), 2));
+double error_scale(const MassRatioFit& fit) {
+  return fit.errors_given && scatter_against_errors(fit) == ScatterVerdict::more_than_promised
+             ? std::sqrt(fit.reduced_chi_square)
+             : 1;
 }
 
-bool is_determined(const MassRatioFit& fit) { return fit.mass_ratio_error <= fit.mass_ratio / 2; }
+std::string ratio_as_shown(const MassRatioFit& fit) {
+  return fixed(fit.mass_ratio, std::min(decimals_for_error(fit.mass_ratio_error * error_scale(fit)) + 1, 6));
+}
+
+bool is_determined(const MassRatioFit& fit) { return fit.mass_ratio_error * error_scale(fit) <= fit.mass_ratio / 2; }
+
+std::string line_ranges(std::span<const long long> lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t last = i;
+    while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1) ++last;
+    if (!text.empty()) text += ',';
+    text += whole(lines[i]);
+    if (last > i) text.append("-").append(whole(lines[last]));
+    i = last + 1;
+  }
+  return text;
+}
 
 std::string answer_for_a_person(const MassRatioAnswer& answer) {
-  const std::string build_ratio = ratio_to_build(answer.fit);
-  // A q that its error leaves open is not one to build eb-com for.
-  return heading(answer) + fit_lines(answer) + spread_lines(answer.points, build_ratio) +
-         (is_determined(answer.fit) ? next_steps(answer, build_ratio) : "");
+  const MassRatioFit& fit = answer.refit->result.fit;
+  // A q that its error leaves open is not one to make a table for.
+  return heading(answer) + fit_lines(answer) + spread_lines(answer.refit->points, ratio_as_shown(fit)) +
+         (is_determined(fit) || !answer.table.written_to.empty() ? next_steps(answer) : "");
 }
 
-std::string answer_for_a_script(const MassRatioAnswer& answer, bool header) {
-  const MassRatioFit& fit = answer.fit;
-  std::string outlying;
-  for (const long long line : fit.outlying_lines) {
-    if (!outlying.empty()) outlying += ',';
-    outlying += whole(line);
-  }
-  return std::string(header ? "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\t"
-                              "gamma_as_shown\tq_for_table\tfile\n"
-                            : "") +
-         whole(static_cast<long long>(fit.count)) + "\t" + lf(fit.mass_ratio) + "\t" + lf(fit.mass_ratio_error) + "\t" +
-         lf(fit.gamma) + "\t" + lf(fit.gamma_error) + "\t" + lf(fit.reduced_chi_square) + "\t" + outlying + "\t" +
-         with_error(fit.mass_ratio, fit.mass_ratio_error) + "\t" + with_error(fit.gamma, fit.gamma_error) + "\t" +
-         (is_determined(fit) ? ratio_to_build(fit) : "") + "\t" + answer.input + "\n";
+std::string answer_header() {
+  std::vector<std::string> names(std::begin(script_columns), std::end(script_columns));
+  return tab_separated(names);
+}
+
+std::string answer_for_a_script(const MassRatioAnswer& answer) {
+  const MassRatioFit& fit = answer.refit->result.fit;
+  const Refit& refit = *answer.refit;
+  std::vector<long long> exchanged = refit.exchanged;
+  exchanged.insert(exchanged.end(), refit.unswapped.begin(), refit.unswapped.end());
+  std::sort(exchanged.begin(), exchanged.end());
+  std::vector<long long> left_out = answer.observations->left_out_lines;
+  left_out.insert(left_out.end(), refit.clipped.begin(), refit.clipped.end());
+  std::sort(left_out.begin(), left_out.end());
+  std::string set_names;
+  for (const std::string& name : answer.observations->set_names) set_names += (set_names.empty() ? "" : ",") + name;
+  const double scale = error_scale(fit);
+  const std::vector<std::string> values = {whole(static_cast<long long>(fit.count)),
+                                           figure(fit.mass_ratio),
+                                           figure(fit.mass_ratio_error),
+                                           figure(fit.gamma),
+                                           figure(fit.gamma_error),
+                                           figure(fit.reduced_chi_square),
+                                           line_ranges(fit.outlying_lines),
+                                           escaped(answer.input),
+                                           "",
+                                           fit.errors_given ? "1" : "0",
+                                           figure(fit.mass_ratio_error * scale),
+                                           figure(fit.gamma_error * scale),
+                                           line_ranges(exchanged),
+                                           line_ranges(left_out),
+                                           escaped(set_names),
+                                           joined(answer, [](const SetGamma& set) { return set.gamma; }),
+                                           joined(answer, [](const SetGamma& set) { return set.gamma_error; }),
+                                           joined(answer, [](const SetGamma& set) { return set.offset; }),
+                                           joined(answer, [](const SetGamma& set) { return set.offset_error; }),
+                                           with_error(fit.mass_ratio, fit.mass_ratio_error),
+                                           with_error(fit.gamma, fit.gamma_error),
+                                           is_determined(fit) ? ratio_as_shown(fit) : ""};
+  static_assert(std::size(script_columns) == 22);
+  return tab_separated(values);
+}
+
+std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem) {
+  std::vector<std::string> values(std::size(script_columns));
+  values[0] = whole(static_cast<long long>(point_count));
+  values[7] = escaped(input);
+  values[8] = escaped(problem);
+  return tab_separated(values);
 }
 
 std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
@@ -218,33 +349,33 @@ std::string points_table(const VelocityPoints& observations, std::span<const Vel
   for (std::size_t i = 0; i < points.size(); ++i) {
     const VelocityPoint& p = points[i];
     char* out = row;
-    const auto figure = [&](double value) {
+    const auto field = [&](double value) {
       out = format_fixed<max_fixed_precision>(out, value);
       *out++ = '\t';
     };
     const IntegerText line(p.line);
     out = std::copy(line.view().begin(), line.view().end(), out);
     *out++ = '\t';
-    figure(p.abscissa);
-    figure(p.velocity1);
-    figure(p.velocity2);
+    field(p.abscissa);
+    field(p.velocity1);
+    field(p.velocity2);
     if (errors_given) {
-      figure(p.error1);
-      figure(p.error2);
+      field(p.error1);
+      field(p.error2);
     } else {
       *out++ = '\t';
       *out++ = '\t';
     }
-    figure(formula(p.velocity1, p.velocity2));
+    field(formula(p.velocity1, p.velocity2));
     if (fit != nullptr) {
-      figure(fit->residuals[i]);
+      field(fit->residuals[i]);
       *out++ = is_outlying(fit->residuals[i]) ? '1' : '0';
     } else {
       *out++ = '\t';
     }
     *out++ = '\t';
     table.append(row, out);
-    if (!observations.set_names.empty()) table += observations.set_names[p.set];
+    if (!observations.set_names.empty()) table += escaped(observations.set_names[p.set]);
     table += '\n';
   }
   return table;

@@ -1,4 +1,4 @@
-// What eb-com-q tells: the fit for a person, or one line of tab-separated
+// What eb-com-q tells: the fit for a person, or a line of tab-separated
 // values for a script; the scan as a table for plotting; and the points it
 // read, for whatever draws them.
 #pragma once
@@ -10,36 +10,48 @@
 
 #include "eb-com-q/mass_ratio_fit.hpp"
 #include "eb-com-q/mass_ratio_scan.hpp"
+#include "eb-com-q/refits.hpp"
 
 namespace eb_com {
 
+// The table the answer offers or wrote: which, and the command that writes it.
+struct TableOffer {
+  std::string command;          // the next step: eb-com-q --table=... with every option that changed the points
+  std::string why_not_eb_coms;  // empty where eb-com reads the file as it was fitted
+  std::string written_to;       // where --table wrote it, if it did
+  std::string ratio;            // its mass ratio as a decimal
+};
+
 struct MassRatioAnswer {
-  std::string input;        // as the user named it
-  bool input_named = true;  // false where it is eb-com's input, read by default
-  const VelocityPoints* observations;
-  std::span<const VelocityPoint> points;  // those fitted, after any exchanged or left out
-  MassRatioFit fit;
-  std::vector<long long> exchanged;  // lines that look exchanged, fitted as given
-  std::vector<long long> unswapped;  // lines fitted with v1 and v2 exchanged (--unswap)
-  std::vector<long long> clipped;    // lines left out as outlying (--clip)
-  bool clip_stopped = false;         // a round of --clip would have left out more than a quarter
+  std::string input;  // as the user named it
+  const VelocityPoints* observations = nullptr;
+  const Refit* refit = nullptr;  // the fit, the points fitted, what was exchanged or left out
   // Where lines were left out (--exclude, --clip) or exchanged: the fit of
   // every line as given.
   std::optional<MassRatioFit> before;
-  std::string table_written;  // eb-com's table, where written (--table)
-  std::string table_ratio;    // its mass ratio as given
+  TableOffer table;
 };
+
+// The fitted ratio as the answer shows it, to its error's second
+// significant digit (the error scaled by the scatter where that is larger
+// than the errors promise): the digits every table and build takes.
+std::string ratio_as_shown(const MassRatioFit& fit);
+
+// Whether q's error leaves it a value: at most half of it, the error scaled
+// where the scatter is more than the errors promise.
+bool is_determined(const MassRatioFit& fit);
+
+// Where the scatter is more than the errors promise, the square root of the
+// reduced chi-square that their errors are scaled by; else 1.
+double error_scale(const MassRatioFit& fit);
 
 std::string answer_for_a_person(const MassRatioAnswer& answer);
 
-// "n q q_error gamma gamma_error reduced_chi2 outlying_lines q_as_shown
-// gamma_as_shown q_for_table file", tab-separated (the header where asked:
-// before the first file's), then the values: six decimals each, the
-// outlying lines by number separated by commas (empty where there are
-// none), q and gamma with their errors as the answer for a person shows
-// them, the q that --table takes without --q (empty where q is not
-// determined), and the file's name.
-std::string answer_for_a_script(const MassRatioAnswer& answer, bool header = true);
+// The names of the tab-separated answer's columns, then a line for a file:
+// fitted, or with its problem.
+std::string answer_header();
+std::string answer_for_a_script(const MassRatioAnswer& answer);
+std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem);
 
 // A header line that starts with '#', then for each ratio of the scan: q as
 // its decimal, then V max, V min, their difference, the mean and the
@@ -58,15 +70,7 @@ std::string points_table(const VelocityPoints& observations, std::span<const Vel
 // "0.91014 +/- 0.00012".
 std::string with_error(double value, double error);
 
-// Whether q's error leaves it a value: at most half of it.
-bool is_determined(const MassRatioFit& fit);
-
-// The fitted ratio to as many decimals as its error justifies, two at
-// least: the one to build eb-com for.
-std::string ratio_to_build(const MassRatioFit& fit);
-
-// How many decimals show a value whose standard error is error to the
-// error's first significant digit: 0.0034 gives 3. At most 6.
-int decimals_for_error(double error);
+// Line numbers as --exclude takes them: "3,7,10-12".
+std::string line_ranges(std::span<const long long> lines);
 
 }  // namespace eb_com

@@ -52,7 +52,7 @@ struct MassRatioFit {
   std::vector<long long> outlying_lines;
   // The line itself, and whether the points' errors were given.
   LineFit line;
-  bool errors_given = true;
+  bool errors_given = false;
 };
 
 // How far a reading of v1 and v2 lies from a line it was not fitted to (a

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "centre_of_mass/formula.hpp"
-#include "eb-com-q/eb_com_table.hpp"
 #include "eb-com-q/mass_ratio_fit.hpp"
+#include "eb-com-q/vcm_table.hpp"
 #include "files/data_file_names.hpp"
 #include "files/error_lines.hpp"
 #include "files/standard_output.hpp"
@@ -98,9 +98,11 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
     } else if (argument.starts_with("--columns=")) {
       const std::string problem = read_column_list(argument.substr(10), options.columns);
       if (!problem.empty()) return refuse({"--columns=", argument.substr(10), ": the list ", problem});
+      options.columns_text = argument.substr(10);
     } else if (argument.starts_with("--exclude=")) {
       const std::string problem = read_line_ranges(argument.substr(10), options.excluded);
       if (!problem.empty()) return refuse({"--exclude=", argument.substr(10), ": ", problem});
+      options.excluded_text = argument.substr(10);
     } else if (argument.starts_with("--points=")) {
       if (argument.size() == 9) return refuse({"--points= needs a file name"});
       options.points_table = argument.substr(9);
@@ -133,6 +135,9 @@ int read_mass_ratio_options(int argc, const char* const* argv, MassRatioOptions&
     return refuse({"--table, --scan-table and --points take one file, not ", IntegerText(options.inputs.size())});
   }
   if (!options.table_ratio.empty() && options.table.empty()) return refuse({"--q is the mass ratio of --table"});
+  if ((options.table == "-") + (options.points_table == "-") + (options.scan_table == "-") > 1) {
+    return refuse({"one of --table, --points and --scan-table at most goes to standard output (-)"});
+  }
   return -1;
 }
 

@@ -20,6 +20,9 @@ struct MassRatioOptions {
   std::string points_table;     // empty: none written
   std::vector<Column> columns;  // empty: three or five numbers, as the file's first line of either decides
   std::vector<LineRange> excluded;
+  // As given, for the command the answer suggests: empty where not.
+  std::string columns_text;
+  std::string excluded_text;
   std::string table;        // eb-com's table to write; empty: none
   std::string table_ratio;  // its mass ratio as given (--q); empty: the fitted q
   bool unswap = false;      // fit the lines that look exchanged exchanged

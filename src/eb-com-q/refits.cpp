@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "math/distributions.hpp"
+
 namespace eb_com {
 
 Judgement judge_lines(std::span<const VelocityPoint> points, bool errors_given, std::size_t set_count,
@@ -11,6 +13,13 @@ Judgement judge_lines(std::span<const VelocityPoint> points, bool errors_given, 
   Judgement judgement{fit, fit, {}, false};
   if (fit.failure != MassRatioFailure::none) return judgement;
   const std::size_t most = points.size() / 4;
+  // Set aside only what chance would not put so far off among so many
+  // points (the largest of n deviates passes this once in a hundred files):
+  // every one named as off the line, chance's one in 370 included, is
+  // then judged against the line of the rest. Setting aside chance's own
+  // would shrink the scatter the rest are judged by, and name more.
+  const double beyond_chance =
+      std::fmax(outlier_limit, math::normal_upper_quantile(0.005 / static_cast<double>(points.size())));
   std::vector<bool> aside(points.size(), false);
   std::vector<VelocityPoint> kept(points.begin(), points.end());
   std::vector<std::size_t> kept_index(points.size());
@@ -19,23 +28,23 @@ Judgement judge_lines(std::span<const VelocityPoint> points, bool errors_given, 
     const MassRatioFit& clean = judgement.without.fit;
     // The worst first; with it those as bad as half of it, as many as the
     // quarter leaves room for.
-    std::vector<std::size_t> order(kept.size());
-    for (std::size_t k = 0; k < kept.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return std::fabs(clean.residuals[a]) > std::fabs(clean.residuals[b]);
-    });
-    const double worst = order.empty() ? 0 : std::fabs(clean.residuals[order[0]]);
-    if (!is_outlying(worst)) break;
+    std::vector<std::size_t> off;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (std::fabs(clean.residuals[k]) > beyond_chance) off.push_back(k);
+    }
+    if (off.empty()) break;
     if (judgement.set_aside.size() == most) {
       judgement.stopped_at_a_quarter = true;
       break;
     }
+    std::sort(off.begin(), off.end(), [&](std::size_t a, std::size_t b) {
+      return std::fabs(clean.residuals[a]) > std::fabs(clean.residuals[b]);
+    });
+    const double worst = std::fabs(clean.residuals[off[0]]);
     std::vector<bool> in_round(kept.size(), false);
     std::vector<std::size_t> round;
-    for (const std::size_t k : order) {
-      const double deviation = std::fabs(clean.residuals[k]);
-      if (!is_outlying(deviation) || deviation <= worst / 2) break;
-      if (judgement.set_aside.size() + round.size() == most) break;
+    for (const std::size_t k : off) {
+      if (std::fabs(clean.residuals[k]) <= worst / 2 || judgement.set_aside.size() + round.size() == most) break;
       in_round[k] = true;
       round.push_back(kept_index[k]);
     }

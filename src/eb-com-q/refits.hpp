@@ -24,9 +24,10 @@ struct Judgement {
   bool stopped_at_a_quarter = false;   // a round would have set aside more than a quarter of the points
 };
 
-// Each round sets aside the worst point off the line by more than
-// outlier_limit, and those more than half as far off as it, until none of
-// the rest is off or a quarter of the points are set aside.
+// Each round sets aside the worst point off the line by more than chance
+// allows among so many points (and by more than outlier_limit), and those
+// more than half as far off as it, until none of the rest is so far off or
+// a quarter of the points are set aside.
 Judgement judge_lines(std::span<const VelocityPoint> points, bool errors_given, std::size_t set_count,
                       MassRatioResult fit);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "numbers/fixed_point.hpp"
 #include "numbers/number_scan.hpp"
@@ -114,19 +115,20 @@ bool excluded_line(long long line, std::span<const LineRange> excluded) {
 }
 
 // A data set of one point has a zero point of its own and nothing else to
-// tell: its line is left out, and the sets after it move up.
+// tell: its line is left out, and the sets after it move up, as they do
+// past a set whose lines were all excluded.
 void drop_lone_sets(VelocityPoints& observations) {
   if (observations.set_names.empty()) return;
   std::vector<std::size_t> counts(observations.set_names.size(), 0);
   for (const VelocityPoint& point : observations.points) ++counts[point.set];
-  if (std::find(counts.begin(), counts.end(), 1) == counts.end()) return;
+  if (std::find_if(counts.begin(), counts.end(), [](std::size_t count) { return count < 2; }) == counts.end()) return;
   std::vector<std::size_t> renumbered(counts.size());
   std::vector<std::string> kept;
   for (std::size_t set = 0; set < counts.size(); ++set) {
     renumbered[set] = kept.size();
     if (counts[set] > 1) kept.push_back(observations.set_names[set]);
   }
-  std::vector<VelocityPoint> points;
+  std::vector<VelocityPoint> points, excluded;
   for (VelocityPoint point : observations.points) {
     if (counts[point.set] == 1) {
       observations.leave_out(point.line, "the only line of data set '" + observations.set_names[point.set] +
@@ -136,10 +138,17 @@ void drop_lone_sets(VelocityPoints& observations) {
     point.set = renumbered[point.set];
     points.push_back(point);
   }
-  // Reasons in line order, as the lines were read.
+  for (VelocityPoint point : observations.excluded_points) {
+    if (counts[point.set] < 2) continue;
+    point.set = renumbered[point.set];
+    excluded.push_back(point);
+  }
+  // In line order, as the lines were read; the reasons the first of them.
   std::stable_sort(observations.first_left_out.begin(), observations.first_left_out.end(),
                    [](const LeftOutLine& a, const LeftOutLine& b) { return a.line < b.line; });
+  std::sort(observations.left_out_lines.begin(), observations.left_out_lines.end());
   observations.points = std::move(points);
+  observations.excluded_points = std::move(excluded);
   observations.set_names = std::move(kept);
 }
 
@@ -210,8 +219,8 @@ std::string read_line_ranges(std::string_view text, std::vector<LineRange>& rang
 }
 
 void VelocityPoints::leave_out(long long line, std::string reason) {
-  ++left_out_count;
   if (first_left_out.size() < max_reasons) first_left_out.push_back({line, std::move(reason)});
+  left_out_lines.push_back(line);
 }
 
 VelocityPoints read_velocity_points(std::string_view text, std::span<const Column> chosen,
@@ -224,14 +233,22 @@ VelocityPoints read_velocity_points(std::string_view text, std::span<const Colum
   observations.errors_given = has(Column::error1);
   std::vector<std::string_view> fields;
   std::vector<double> values;
-  const char* p = text.data();
-  const char* const end = p + text.size();
+  // The sets by name, each looked up at once however many there are.
+  std::unordered_map<std::string_view, std::size_t> set_numbers;
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  observations.byte_order_mark = text.starts_with(byte_order_mark);
+  const char* p = text.data() + (observations.byte_order_mark ? byte_order_mark.size() : 0);
+  const char* const end = text.data() + text.size();
   while (p != end) {
     const char* line_end = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (line_end == nullptr) line_end = end;
     const long long line = ++observations.line_count;
     bool commented = false;
-    split_fields({p, static_cast<std::size_t>(line_end - p)}, fields, commented);
+    const std::string_view whole(p, static_cast<std::size_t>(line_end - p));
+    observations.longest_line = std::max(observations.longest_line, whole.size());
+    observations.commas = observations.commas || whole.find(',') != std::string_view::npos;
+    split_fields(whole, fields, commented);
+    observations.comments = observations.comments || commented;
     p = line_end == end ? end : line_end + 1;
     if (fields.empty()) {
       // A comment alone is the file's own note, not a line gone wrong.
@@ -266,20 +283,25 @@ VelocityPoints read_velocity_points(std::string_view text, std::span<const Colum
       }
       point.*field_of(columns[i]) = value;
     }
+    if (problem.empty() && !std::isfinite(point.abscissa)) problem = "an abscissa that is not a finite number";
     if (problem.empty() && !(std::isfinite(point.velocity1) && std::isfinite(point.velocity2) &&
                              std::isfinite(point.error1) && std::isfinite(point.error2))) {
       problem = "a velocity or an error that is not a finite number";
     }
     if (problem.empty() && !(point.error1 > 0 && point.error2 > 0)) problem = "an error that is not greater than 0";
-    if (problem.empty() && excluded_line(line, excluded)) problem = "excluded (--exclude)";
     if (!problem.empty()) {
       observations.leave_out(line, std::move(problem));
       continue;
     }
     if (has(Column::set)) {
-      const auto known = std::find(observations.set_names.begin(), observations.set_names.end(), set_name);
-      point.set = static_cast<std::size_t>(known - observations.set_names.begin());
-      if (known == observations.set_names.end()) observations.set_names.emplace_back(set_name);
+      const auto [known, added] = set_numbers.try_emplace(set_name, set_numbers.size());
+      point.set = known->second;
+      if (added) observations.set_names.emplace_back(set_name);
+    }
+    if (excluded_line(line, excluded)) {
+      observations.leave_out(line, "excluded (--exclude)");
+      observations.excluded_points.push_back(point);
+      continue;
     }
     observations.points.push_back(point);
   }

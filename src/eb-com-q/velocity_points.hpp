@@ -58,22 +58,33 @@ struct VelocityPoints {
   std::vector<Column> columns;
   bool errors_given = false;
   std::vector<VelocityPoint> points;
+  // The lines left out by --exclude that would give points, for the fit of
+  // every line as given.
+  std::vector<VelocityPoint> excluded_points;
   // The data sets' names in the order they first appear; none without a
   // set column.
   std::vector<std::string> set_names;
   long long line_count = 0;
-  long long left_out_count = 0;
-  // The first lines left out, with why; the rest are only counted.
+  // Every line left out, in order; the first with why, the rest only
+  // counted. A line of a comment alone is the file's own note, not one.
+  std::vector<long long> left_out_lines;
   std::vector<LeftOutLine> first_left_out;
   static constexpr std::size_t max_reasons = 10;
+  // What eb-com, which reads white space alone, would read otherwise.
+  bool commas = false;
+  bool comments = false;
+  bool byte_order_mark = false;
+  std::size_t longest_line = 0;  // its characters, the newline not counted
 
   void leave_out(long long line, std::string reason);
+  long long left_out_count() const noexcept { return static_cast<long long>(left_out_lines.size()); }
 };
 
 // Every line of text, a newline ending each; a last line without one counts.
 // With columns empty, a line of three numbers is t,v1,v2 and one of five
 // t,v1,e1,v2,e2, the first of either deciding the file's. The lines of
-// excluded are left out as the user asked.
+// excluded are left out as the user asked. A UTF-8 byte-order mark before
+// the first line is named and the line read without it.
 VelocityPoints read_velocity_points(std::string_view text, std::span<const Column> columns = {},
                                     std::span<const LineRange> excluded = {});
 

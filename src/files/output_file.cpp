@@ -187,6 +187,13 @@ void OutputFile::abandon() noexcept {
   replacement_[0] = '\0';
 }
 
+bool names_standard_output(std::string_view name) noexcept {
+  if (name == "-") return true;
+  char path[PATH_MAX];
+  struct stat status {};
+  return joined(path, {name}) && stat(path, &status) == 0 && standard_stream_of(status) == STDOUT_FILENO;
+}
+
 int write_output_file(std::string_view name, std::string_view text, const struct stat* other) noexcept {
   OutputFile file;
   if (!file.open(name, other)) return file.is_other() ? -1 : file.error();

@@ -63,6 +63,10 @@ class OutputFile {
   bool is_other_ = false;
 };
 
+// Whether what is written to name goes to standard output: "-", or the
+// file standard output writes under another name.
+bool names_standard_output(std::string_view name) noexcept;
+
 // The whole of text to name, as OutputFile writes it: 0, or the errno of
 // what failed; -1 where name is the file other names.
 int write_output_file(std::string_view name, std::string_view text, const struct stat* other = nullptr) noexcept;

@@ -417,13 +417,15 @@ double LineFit::leverage(const LinePoint& point, std::span<const double> functio
   double height = group.intercept + slope * point.x;
   for (std::size_t a = 0; a < coefficients.size(); ++a) height += coefficients[a] * functions[a];
   const double adjusted = point.x + slope * variance_x * weight * (point.y - height);
+  // The point's column of the fit's design, about the group's centre: its
+  // adjusted x, then its functions.
   const std::size_t size = 1 + coefficients.size();
-  std::vector<double> column(size);
-  column[0] = adjusted - group.centre_x;
-  for (std::size_t a = 0; a + 1 < size; ++a) column[1 + a] = functions[a] - group.centre_functions[a];
+  const auto column = [&](std::size_t a) {
+    return a == 0 ? adjusted - group.centre_x : functions[a - 1] - group.centre_functions[a - 1];
+  };
   double spread = group.centre_height_error * group.centre_height_error;
   for (std::size_t a = 0; a < size; ++a) {
-    for (std::size_t b = 0; b < size; ++b) spread += column[a] * covariance[a * size + b] * column[b];
+    for (std::size_t b = 0; b < size; ++b) spread += column(a) * covariance[a * size + b] * column(b);
   }
   return weight * spread;
 }

@@ -121,10 +121,17 @@ double logarithm(double x) noexcept {
   }
   // log m = 2 atanh(s), s = (m - 1) / (m + 1) within 0.172: the series to
   // s^29, whose next term is below 2^-64 of the sum.
+  constexpr auto inverse_odd = [] {
+    struct Table {
+      double value[30];
+    } table{};
+    for (int n = 1; n < 30; n += 2) table.value[n] = 1.0 / n;
+    return table;
+  }();
   const double s = (m - 1) / (m + 1);
   const double s2 = s * s;
   double sum = 0;
-  for (int n = 29; n >= 3; n -= 2) sum = (sum + 1.0 / n) * s2;
+  for (int n = 29; n >= 3; n -= 2) sum = (sum + inverse_odd.value[n]) * s2;
   const double log_m = 2 * (s + s * sum);
   return k * ln2_high + (k * ln2_low + log_m);
 }

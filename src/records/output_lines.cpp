@@ -16,10 +16,21 @@ char* begin_output_row(char* out, const Field<false>& abscissa) noexcept {
   return out;
 }
 
-char* end_output_row(char* out, double vcm) noexcept {
+char* write_vcm_field(char* out, double vcm) noexcept {
   out = right_align(out, format_fixed<vcm_decimals>(out, vcm), vcm_width);
   *out++ = ' ';
+  return out;
+}
+
+char* end_output_row(char* out, double vcm) noexcept {
+  out = write_vcm_field(out, vcm);
   *out++ = '\n';
+  return out;
+}
+
+char* begin_output_row(char* out, double abscissa) noexcept {
+  out = right_align(out, format_fixed<lf_decimals>(out, abscissa), abscissa_width);
+  *out++ = ' ';
   return out;
 }
 

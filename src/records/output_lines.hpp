@@ -20,6 +20,12 @@ inline constexpr std::size_t max_echo_line_length = 3 * max_fixed_length + 4;
 char* begin_output_row(char* out, const Field<false>& abscissa) noexcept;
 char* end_output_row(char* out, double vcm) noexcept;
 
+// The same row of a value rather than a record's field, and vcm's field
+// with its space where more follows it in the row ("%4.3lf "): eb-com-q's
+// tables of the points it fitted.
+char* begin_output_row(char* out, double abscissa) noexcept;
+char* write_vcm_field(char* out, double vcm) noexcept;
+
 // Writes the record's line of the transcript: what the fields hold.
 void write_echo_line(BufferedOutput& transcript, const Observation& observation) noexcept;
 

@@ -1,12 +1,17 @@
 // eb-com-q run as a user runs it, in scratch folders: its answers, its scan
 // against eb-com's own summary, and every input and argument it refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "centre_of_mass/formula.hpp"
@@ -63,13 +68,29 @@ std::vector<OrbitLine> read_back(const std::string& text) {
   return lines;
 }
 
-// The values of a --format=tsv answer, by the header's names.
 std::vector<std::string> tsv_fields(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream stream(line);
   for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
   if (line.ends_with('\t')) fields.emplace_back();
   return fields;
+}
+
+// The rows of a --format=tsv answer, each by the header's names.
+using Row = std::map<std::string, std::string>;
+std::vector<Row> tsv_rows(const std::string& answer) {
+  std::istringstream lines(answer);
+  std::string line;
+  std::getline(lines, line);
+  const std::vector<std::string> names = tsv_fields(line);
+  std::vector<Row> rows;
+  while (std::getline(lines, line)) {
+    const std::vector<std::string> values = tsv_fields(line);
+    EXPECT_EQ(values.size(), names.size()) << line;
+    Row& row = rows.emplace_back();
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) row[names[i]] = values[i];
+  }
+  return rows;
 }
 
 TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
@@ -79,26 +100,34 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.errors, "");
   EXPECT_NE(text.transcript.find("40 of 40 lines, columns t,v1,v2\n"), std::string::npos) << text.transcript;
-  EXPECT_NE(text.transcript.find("-DEB_COM_MASS_RATIO=0.9101 "), std::string::npos) << text.transcript;
+  EXPECT_NE(text.transcript.find("  eb-com-q --table=RV_HJX12_COM-EB_itter00.dat --q=0.91014\n"), std::string::npos);
+  EXPECT_NE(text.transcript.find("-DEB_COM_MASS_RATIO=0.91014 "), std::string::npos) << text.transcript;
 
   const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
   ASSERT_EQ(tsv.status, 0);
-  const std::size_t newline = tsv.transcript.find('\n');
-  ASSERT_EQ(tsv.transcript.substr(0, newline + 1),
-            "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tq_as_shown\tgamma_as_shown\tq_for_"
-            "table\tfile\n");
-  const auto values = tsv_fields(tsv.transcript.substr(newline + 1, tsv.transcript.size() - newline - 2));
-  ASSERT_EQ(values.size(), 11u);
-  EXPECT_EQ(values[9], "0.9101");  // as the build command's
-  EXPECT_EQ(values[10], input_name);
-  EXPECT_EQ(values[0], "40");
-  EXPECT_EQ(values[6], "");  // no outlying line
+  EXPECT_TRUE(tsv.transcript.starts_with(
+      "n\tq\tq_error\tgamma\tgamma_error\treduced_chi2\toutlying_lines\tfile\tproblem\tweighted\t"))
+      << tsv.transcript;
+  const std::vector<Row> rows = tsv_rows(tsv.transcript);
+  ASSERT_EQ(rows.size(), 1u);
+  Row row = rows[0];
+  EXPECT_EQ(row["q_for_table"], "0.91014");  // as the answer shows it
+  EXPECT_EQ(row["file"], input_name);
+  EXPECT_EQ(row["n"], "40");
+  EXPECT_EQ(row["outlying_lines"], "");
+  EXPECT_EQ(row["weighted"], "0");
+  EXPECT_EQ(row["problem"], "");
   // What a script or the page shows is what a person reads.
-  EXPECT_NE(text.transcript.find("q = M2/M1            " + values[7] + "\n"), std::string::npos) << values[7];
-  EXPECT_NE(text.transcript.find("gamma                " + values[8] + "\n"), std::string::npos) << values[8];
-  // The sample was made for q = 0.91 and gamma = -12.3.
-  EXPECT_LT(std::fabs(std::stod(values[1]) - 0.91), 3 * std::stod(values[2]));
-  EXPECT_LT(std::fabs(std::stod(values[3]) + 12.3), 3 * std::stod(values[4]));
+  EXPECT_NE(text.transcript.find("q = M2/M1            " + row["q_as_shown"] + "\n"), std::string::npos);
+  EXPECT_NE(text.transcript.find("gamma                " + row["gamma_as_shown"] + "\n"), std::string::npos);
+  // The sample was made for q = 0.91 and gamma = -12.3; each figure has
+  // the digits that read back to its double.
+  EXPECT_LT(std::fabs(std::stod(row["q"]) - 0.91), 3 * std::stod(row["q_error"]));
+  EXPECT_LT(std::fabs(std::stod(row["gamma"]) + 12.3), 3 * std::stod(row["gamma_error"]));
+  EXPECT_GT(row["q"].size(), 14u) << row["q"];
+  char again[40];
+  std::snprintf(again, sizeof again, "%.17g", std::stod(row["q_error"]));
+  EXPECT_EQ(std::stod(again), std::stod(row["q_error"]));
 }
 
 // For a file whose lines all hold three numbers, the scan's V max and V min
@@ -153,7 +182,7 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
   // The heading is a comment: the file's own note, not a line gone wrong.
   EXPECT_EQ(result.errors, "eb-com-q: line 62: an error that is not greater than 0, left out\n");
   EXPECT_NE(result.transcript.find("60 of 62 lines, columns t,v1,e1,v2,e2\n"), std::string::npos);
-  EXPECT_NE(result.transcript.find("off the line: 31\n"), std::string::npos) << result.transcript;
+  EXPECT_NE(result.transcript.find("off the line: 1 (line 31)\n"), std::string::npos) << result.transcript;
   EXPECT_NE(result.transcript.find("(more scatter than the errors promise"), std::string::npos);
   // And what the scatter itself says of the errors.
   EXPECT_NE(result.transcript.find("with the errors scaled by the square root of the reduced chi-square:\n"
@@ -327,12 +356,13 @@ TEST(ToolMassRatio, ColumnsSetsAndExcludedLinesReadAsTheUserSays) {
   const RunResult spaced_tsv = run_q(directory, {columns, "--format=tsv", "spaced.txt"});
   const RunResult csv_tsv = run_q(directory, {columns, "--format=tsv", "star.csv"});
   EXPECT_EQ(csv_tsv.errors, "eb-com-q: line 1: no number (a heading?), left out\n");
-  const auto fields = [](const std::string& tsv) {
-    auto all = tsv_fields(tsv.substr(tsv.find('\n') + 1));
-    all.pop_back();  // the file's name
-    return all;
+  const auto fitted = [](const std::string& tsv) {
+    Row row = tsv_rows(tsv).at(0);
+    for (const char* name : {"file", "left_out_lines"}) row.erase(name);
+    return row;
   };
-  EXPECT_EQ(fields(csv_tsv.transcript), fields(spaced_tsv.transcript));
+  EXPECT_EQ(fitted(csv_tsv.transcript), fitted(spaced_tsv.transcript));
+  EXPECT_EQ(tsv_rows(spaced_tsv.transcript).at(0)["sets"], "FEROS,HARPS");
 
   // Without --columns, the instrument's column leaves every line out, and
   // the message says what would read it.
@@ -369,11 +399,11 @@ TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
   }
   write_file(directory.file("swapped.txt"), swapped);
   const RunResult given = run_q(directory, {"swapped.txt"});
-  EXPECT_NE(given.transcript.find("lines where v1 and v2 look exchanged: 12 (--unswap fits them exchanged)"),
+  EXPECT_NE(given.transcript.find("lines where v1 and v2 look exchanged: 1 (line 12; --unswap fits them exchanged)"),
             std::string::npos)
       << given.transcript;
   const RunResult unswapped = run_q(directory, {"--unswap", "swapped.txt"});
-  EXPECT_NE(unswapped.transcript.find("fitted with v1 and v2 exchanged (--unswap): 12\n"), std::string::npos);
+  EXPECT_NE(unswapped.transcript.find("fitted with v1 and v2 exchanged (--unswap): 1 (line 12)\n"), std::string::npos);
   EXPECT_NE(unswapped.transcript.find("off the line: none\n"), std::string::npos) << unswapped.transcript;
   EXPECT_NE(unswapped.transcript.find("with every line as given, q was "), std::string::npos);
 
@@ -385,61 +415,144 @@ TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
       << above.transcript;
 }
 
-// eb-com's table for a ratio, without building eb-com for it: byte for byte
-// eb-com's own for this build's ratio, on the sample and on records of every
-// odd kind (the other-ratio build holds it to eb-com built for 0.85).
-TEST(ToolMassRatio, TableIsEbComsOwnForItsRatio) {
-  const std::string odd = "JD v1 v2\n\n1.0, 2.0, 3.0\n10 -50 40\n1.5 20\n" + std::string(600, '7') + " 1 2\n" +
-                          std::string(498, ' ') + "\n1 2 3 4 5\n1e400 -nan 0x1p-1074\r\n4 5 6";
-  for (const std::string& input : {read_file(EB_COM_SAMPLE), odd, orbit_lines(3000, false), std::string()}) {
+// The rows printf writes for points at a ratio: eb-com's "%7.6lf %4.3lf \n",
+// with the error of vcm, sqrt(e1^2 + q^2 e2^2) / (1 + q), where given.
+std::string printf_rows(const std::vector<OrbitLine>& points, double q, bool errors) {
+  std::string rows;
+  for (const auto& [t, v1, e1, v2, e2] : points) {
+    char row[200];
+    if (errors) {
+      std::snprintf(row, sizeof row, "%7.6f %4.3f %4.3f \n", t, eb_com::CentreOfMassFormula(q)(v1, v2),
+                    std::sqrt(e1 * e1 + q * q * e2 * e2) / (1 + q));
+    } else {
+      std::snprintf(row, sizeof row, "%7.6f %4.3f \n", t, eb_com::CentreOfMassFormula(q)(v1, v2));
+    }
+    rows += row;
+  }
+  return rows;
+}
+
+// The table is made of the points fitted and nothing else: where eb-com
+// reads every line as they were, byte for byte eb-com's own table (the
+// other-ratio build holds it to eb-com built for 0.85); where it would not,
+// a row for each point, and the answer says which it wrote; a file of no
+// point gets none, and an old table stays.
+TEST(ToolMassRatio, TableHoldsThePointsFittedAndIsEbComsWhereEbComReadsThemSo) {
+  const std::string ratio(eb_com::mass_ratio_text);
+  for (const std::string& input : {read_file(EB_COM_SAMPLE), orbit_lines(3000, false)}) {
     ScratchDirectory directory;
     write_file(directory.file(input_name), input);
     ASSERT_EQ(directory.run().status, 0);
-    const RunResult q = run_q(directory, {"--table=table.dat", "--q=" + std::string(eb_com::mass_ratio_text)});
-    EXPECT_EQ(read_file(directory.file("table.dat")), read_file(directory.file(test_support::table_name)))
-        << input.substr(0, 40);
-    // Written whatever the fit says: the odd records and an empty file fit
-    // no line.
-    EXPECT_EQ(q.status, input.size() < 1000 ? 1 : 0);
+    const RunResult q = run_q(directory, {"--table=table.dat", "--q=" + ratio});
+    EXPECT_EQ(q.status, 0);
+    EXPECT_EQ(read_file(directory.file("table.dat")), read_file(directory.file(test_support::table_name)));
+    EXPECT_NE(q.transcript.find("eb-com's table for q = " + ratio + " written to table.dat\n"), std::string::npos);
   }
-  // Another ratio's rows, as printf prints that ratio's formula.
+  // A heading, a blank, commas, a line eb-com would cut, five numbers, no
+  // finite numbers, no final newline: three points.
+  const std::string odd = "JD v1 v2\n\n1.0, 2.0, 3.0\n10 -50 40\n1.5 20\n" + std::string(600, '7') + " 1 2\n" +
+                          std::string(498, ' ') + "\n1 2 3 4 5\n1e400 -nan 0x1p-1074\r\n4 5 6";
   ScratchDirectory directory;
-  write_file(directory.file(input_name), read_file(EB_COM_SAMPLE));
-  run_q(directory, {"--table=table.dat", "--q=0.5"});
-  std::string expected;
-  std::istringstream lines(read_file(EB_COM_SAMPLE));
-  for (std::string line; std::getline(lines, line);) {
-    double t, v1, v2;
-    std::sscanf(line.c_str(), "%lf %lf %lf", &t, &v1, &v2);
-    char row[100];
-    std::snprintf(row, sizeof row, "%7.6f %4.3f \n", t, eb_com::CentreOfMassFormula(0.5)(v1, v2));
-    expected += row;
+  write_file(directory.file(input_name), odd);
+  const RunResult q = run_q(directory, {"--table=table.dat", "--q=0.5"});
+  EXPECT_EQ(read_file(directory.file("table.dat")),
+            printf_rows({{1, 2, 1, 3, 1}, {10, -50, 1, 40, 1}, {4, 5, 1, 6, 1}}, 0.5, false));
+  EXPECT_NE(q.transcript.find("a table of the 3 points fitted for q = 0.5 written to table.dat (eb-com would read the "
+                              "file otherwise: 7 lines left out, commas, lines longer than eb-com's records)"),
+            std::string::npos)
+      << q.transcript << q.errors;
+  // No point, no table: the old one stays, and --table=- writes nothing.
+  write_file(directory.file(input_name), "JD v1 v2\n");
+  write_file(directory.file("table.dat"), "old\n");
+  for (const char* table : {"--table=table.dat", "--table=-"}) {
+    const RunResult none = run_q(directory, {table, "--q=0.5"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.errors.find("eb-com-q: no table written: no point to make it of\n"), std::string::npos)
+        << none.errors;
+    EXPECT_EQ(none.transcript, "");
   }
-  EXPECT_EQ(read_file(directory.file("table.dat")), expected);
+  EXPECT_EQ(read_file(directory.file("table.dat")), "old\n");
 }
 
 // For a file with errors: a row for each point fitted, with the error of
-// vcm, sqrt(e1^2 + q^2 e2^2) / (1 + q), as printf prints vcm; without --q,
-// for the fitted q as the answer shows it.
+// vcm; without --q, for the fitted q as the answer shows it.
 TEST(ToolMassRatio, TableWithErrorsGivesEachPointsVcmAndItsError) {
   ScratchDirectory directory;
   const std::string input = "# t v1 e1 v2 e2\n" + orbit_lines(30, true) + "2460100 1 2\n";
   write_file(directory.file("star.txt"), input);
   const RunResult result = run_q(directory, {"--table=t.dat", "star.txt"});
   ASSERT_EQ(result.status, 0);
-  const std::size_t said = result.transcript.find("table for q = ") + 14;
+  const std::size_t said = result.transcript.find("points fitted for q = ") + 22;
   const std::string ratio_text = result.transcript.substr(said, result.transcript.find(' ', said) - said);
-  EXPECT_NE(result.transcript.find("eb-com's table for q = " + ratio_text + " written to t.dat\n"), std::string::npos)
+  EXPECT_NE(result.transcript.find("q = M2/M1            " + ratio_text + " +/- "), std::string::npos)
       << result.transcript;
-  const double q = std::stod(ratio_text);
-  std::string expected;
-  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(30, true))) {
-    char row[200];
-    std::snprintf(row, sizeof row, "%7.6f %4.3f %4.3f \n", t, eb_com::CentreOfMassFormula(q)(v1, v2),
-                  std::sqrt(e1 * e1 + q * q * e2 * e2) / (1 + q));
-    expected += row;
+  EXPECT_EQ(read_file(directory.file("t.dat")),
+            printf_rows(read_back(orbit_lines(30, true)), std::stod(ratio_text), true));
+}
+
+// An observer's file: a CSV heading, comments, blank lines, two instruments
+// 6 km/s apart, an exchanged line and one far off, a line excluded. The
+// table holds exactly the points fitted, each set moved to the first's zero
+// point and named; the command the answer suggests, options and all, writes
+// it at the q the answer shows.
+TEST(ToolMassRatio, TheSuggestedCommandWritesTheTableOfThePointsAsFitted) {
+  ScratchDirectory directory;
+  std::string csv = "JD,v1,v2,e1,e2,instrument\n# night one\n\n";
+  std::mt19937_64 random(4);
+  std::normal_distribution<double> gauss;
+  for (int i = 0; i < 24; ++i) {
+    const bool second = i % 2 != 0;
+    const double s = std::sin(0.7 * i), offset = second ? 6 : 0;
+    double v1 = 10 + offset + 64 * s + gauss(random), v2 = 10 + offset - 80 * s + gauss(random);
+    if (i == 2) std::swap(v1, v2);  // line 6, far from conjunction
+    if (i == 9) v1 += 40;           // line 13
+    char line[200];
+    std::snprintf(line, sizeof line, "%.5f,%.3f,%.3f,1.0,1.0,%s\n", 2460000 + i * 0.37, v1, v2,
+                  second ? "FEROS" : "HARPS");
+    csv += line + std::string(i == 11 ? "\n# cloudy\n" : "");
   }
-  EXPECT_EQ(read_file(directory.file("t.dat")), expected);
+  write_file(directory.file("star.csv"), csv);
+  const std::vector<std::string> options = {"--columns=t,v1,v2,e1,e2,set", "--clip", "--unswap", "--exclude=4"};
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"--points=points.tsv", "star.csv"});
+  const RunResult answer = run_q(directory, arguments);
+  ASSERT_EQ(answer.status, 0) << answer.errors;
+  EXPECT_NE(answer.transcript.find("fitted with v1 and v2 exchanged (--unswap): 1 (line 6)"), std::string::npos)
+      << answer.transcript;
+  EXPECT_NE(answer.transcript.find("left out as outlying (--clip): 1 (line 13)"), std::string::npos);
+  const std::string shown = answer.transcript.substr(answer.transcript.find("q = M2/M1            ") + 21);
+  const std::string q = shown.substr(0, shown.find(' '));
+  const std::string command =
+      "eb-com-q --table=RV_HJX12_COM-EB_itter00.dat --columns=t,v1,v2,e1,e2,set --exclude=4 "
+      "--unswap --clip --q=" +
+      q + " star.csv";
+  ASSERT_NE(answer.transcript.find("\n  " + command + "\n"), std::string::npos) << answer.transcript;
+  const RunResult table = run_q(directory, tsv_fields([&] {
+                                  std::string words = command.substr(9);
+                                  std::replace(words.begin(), words.end(), ' ', '\t');
+                                  return words;
+                                }()));
+  ASSERT_EQ(table.status, 0) << table.errors;
+  // The points fitted, with their sets; the offset as the script's answer gives it.
+  arguments.insert(arguments.begin(), "--format=tsv");
+  const double offset = std::stod(tsv_rows(run_q(directory, arguments).transcript).at(0)["set_offsets"].substr(2));
+  std::string expected;
+  std::istringstream points(read_file(directory.file("points.tsv")));
+  std::string line;
+  std::getline(points, line);
+  int rows = 0;
+  while (std::getline(points, line)) {
+    const auto fields = tsv_fields(line);
+    const double vcm = eb_com::CentreOfMassFormula(std::stod(q))(std::stod(fields[2]), std::stod(fields[3])) -
+                       (fields[9] == "FEROS" ? offset : 0);
+    char row[200];
+    std::snprintf(row, sizeof row, "%7.6f %4.3f %4.3f %s \n", std::stod(fields[1]), vcm,
+                  std::sqrt(1 + std::stod(q) * std::stod(q)) / (1 + std::stod(q)), fields[9].c_str());
+    expected += row;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 22);  // 24, less the one excluded and the one clipped
+  EXPECT_EQ(read_file(directory.file(test_support::table_name)), expected);
 }
 
 TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
@@ -484,6 +597,14 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
        2,
        "eb-com-q: --q=0.9x: the mass ratio is not a decimal number; it must be a finite decimal number greater than "
        "0, such as 0.91 (see eb-com-q --help)\n"},
+      {{"--table=t.dat", "--q=-1"},
+       2,
+       "eb-com-q: --q=-1: the mass ratio is not greater than 0; it must be a finite decimal number greater than 0, "
+       "such as 0.91 (see eb-com-q --help)\n"},
+      {{"--table=-", "--points=-"},
+       2,
+       "eb-com-q: one of --table, --points and --scan-table at most goes to standard output (-) (see eb-com-q "
+       "--help)\n"},
       {{"--table=t.dat", "--q=0.000"},
        2,
        "eb-com-q: --q=0.000: the mass ratio is not greater than 0; it must be a finite decimal number greater than 0, "
@@ -506,6 +627,113 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
     EXPECT_EQ(result.transcript, "");
     EXPECT_EQ(read_file(directory.file("in.txt")), orbit_lines(10, false));
   }
+}
+
+// Each table goes where its name says, as every output file does: '-' is
+// standard output, with the answer then on standard error; /dev/stdout is
+// standard output too; a link's target is written and the link stays; a
+// FIFO is written as it is.
+TEST(ToolMassRatio, TablesGoWhereTheirNamesSay) {
+  ScratchDirectory directory;
+  write_file(directory.file("in.txt"), orbit_lines(20, false));
+  const RunResult reference = run_q(directory, {"--table=t.dat", "--q=0.8", "in.txt"});
+  const std::string table = read_file(directory.file("t.dat"));
+  ASSERT_EQ(reference.status, 0);
+  for (const char* name : {"--table=-", "--table=/dev/stdout"}) {
+    const RunResult out = run_q(directory, {name, "--q=0.8", "in.txt"});
+    EXPECT_EQ(out.status, 0) << name;
+    EXPECT_EQ(out.transcript, table) << name;
+    if (std::string(name) == "--table=-") {
+      EXPECT_NE(out.errors.find("eb-com's table for q = 0.8 written to standard output"), std::string::npos);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory.file("-")));
+  const RunResult scan = run_q(directory, {"--scan=0.8:0.8:1", "--scan-table=-", "in.txt"});
+  EXPECT_TRUE(scan.transcript.starts_with("# q\tV_max")) << scan.transcript;
+  EXPECT_FALSE(std::filesystem::exists(directory.file("-")));
+
+  std::filesystem::create_directory(directory.file("kept"));
+  write_file(directory.file("kept/table.dat"), "old\n");
+  std::filesystem::create_symlink("kept/table.dat", directory.file("link.dat"));
+  ASSERT_EQ(run_q(directory, {"--table=link.dat", "--q=0.8", "in.txt"}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(directory.file("link.dat")));
+  EXPECT_EQ(read_file(directory.file("kept/table.dat")), table);
+
+  ASSERT_EQ(mkfifo(directory.file("fifo").c_str(), 0600), 0);
+  std::string through_fifo;
+  std::thread reader([&] { through_fifo = read_file(directory.file("fifo")); });
+  const RunResult fifo = run_q(directory, {"--table=fifo", "--q=0.8", "in.txt"});
+  reader.join();
+  EXPECT_EQ(fifo.status, 0);
+  EXPECT_EQ(through_fifo, table);
+  EXPECT_TRUE(std::filesystem::is_fifo(directory.file("fifo")));
+}
+
+// Where York's iteration settled at a local least (q = 0.04 +/- 0.16 at a
+// chi-square of 5.41), the fit is the least, 4.87 at q = 0.726; and one
+// exchanged line in eleven without errors, which a scatter counting it
+// itself could not show, is named, and exchanged by --unswap.
+TEST(ToolMassRatio, TheLeastChiSquareAndTheLineFarOffAreFound) {
+  ScratchDirectory directory;
+  write_file(directory.file("four.txt"),
+             "1 18.15 5.0 9.48 5.8\n2 14.74 5.0 17.82 12.3\n3 8.56 4.0 -11.52 13.3\n"
+             "4 2.97 5.1 27.37 3.2\n");
+  const Row four = tsv_rows(run_q(directory, {"--format=tsv", "four.txt"}).transcript).at(0);
+  EXPECT_NEAR(std::stod(four.at("q")), 0.726, 5e-4);
+  EXPECT_NEAR(std::stod(four.at("reduced_chi2")) * 2, 4.87, 5e-3);
+
+  std::string eleven;
+  int number = 0;
+  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(11, true))) {
+    char line[120];
+    const bool exchanged = ++number == 3;
+    std::snprintf(line, sizeof line, "%.5f %.3f %.3f\n", t, exchanged ? v2 : v1, exchanged ? v1 : v2);
+    eleven += line;
+  }
+  write_file(directory.file("eleven.txt"), eleven);
+  const RunResult given = run_q(directory, {"eleven.txt"});
+  EXPECT_NE(given.transcript.find("off the line: 1 (line 3)\n"), std::string::npos) << given.transcript;
+  EXPECT_NE(given.transcript.find("look exchanged: 1 (line 3;"), std::string::npos);
+  const Row unswapped = tsv_rows(run_q(directory, {"--format=tsv", "--unswap", "eleven.txt"}).transcript).at(0);
+  EXPECT_EQ(unswapped.at("exchanged_lines"), "3");
+  EXPECT_LT(std::fabs(std::stod(unswapped.at("q")) - 0.8), 3 * std::stod(unswapped.at("q_error")));
+}
+
+// A script gets a row for every file it names, fitted or not, with its
+// problem; a name's tab, newline or backslash is escaped, so that the rows
+// split as they should.
+TEST(ToolMassRatio, ScriptsGetARowForEveryFile) {
+  ScratchDirectory directory;
+  write_file(directory.file("a\tb.txt"), orbit_lines(20, false));
+  write_file(directory.file("two.txt"), "1 2 3\n2 3 1\n");
+  const RunResult result = run_q(directory, {"--format=tsv", "a\tb.txt", "two.txt", "missing.txt"});
+  EXPECT_EQ(result.status, 1);
+  const std::vector<Row> rows = tsv_rows(result.transcript);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].at("file"), "a\\tb.txt");
+  EXPECT_EQ(rows[0].at("problem"), "");
+  EXPECT_EQ(rows[1].at("problem"), "2 points to fit, and a line with its errors needs 3 at least");
+  EXPECT_EQ(rows[1].at("q"), "");
+  EXPECT_EQ(rows[2].at("problem"), "No such file or directory");
+  EXPECT_EQ(result.errors,
+            "eb-com-q: two.txt: 2 points to fit, and a line with its errors needs 3 at least\n"
+            "eb-com-q: missing.txt: No such file or directory\n");
+}
+
+// A byte-order mark is named and its line read; an abscissa that is no
+// finite number leaves its line out; a line excluded beyond the file is
+// said to be.
+TEST(ToolMassRatio, ReadingSaysWhatItDidWithEachLine) {
+  ScratchDirectory directory;
+  write_file(directory.file("in.txt"), "\xEF\xBB\xBF" + orbit_lines(10, false) + "nan 1 2\ninf 2 3\n");
+  const RunResult result = run_q(directory, {"--format=tsv", "--exclude=50", "in.txt"});
+  EXPECT_EQ(result.errors,
+            "eb-com-q: line 1: begins with a UTF-8 byte-order mark, read without it\n"
+            "eb-com-q: line 11: an abscissa that is not a finite number, left out\n"
+            "eb-com-q: line 12: an abscissa that is not a finite number, left out\n"
+            "eb-com-q: --exclude=50: the file has 12 lines, so line 50 is none of them\n");
+  EXPECT_EQ(tsv_rows(result.transcript).at(0).at("n"), "10");
+  EXPECT_EQ(tsv_rows(result.transcript).at(0).at("left_out_lines"), "11-12");
 }
 
 TEST(ToolMassRatio, AMillionLinesFitInOneRun) {

@@ -64,6 +64,13 @@ async function downloadsTheTableFor(page, file, ratio) {
         `${file}: the table for q = ${ratio} is the native eb-com-q's`);
 }
 
+// The native eb-com-q's answer for scripts, by its columns' names.
+function nativeAnswer(file) {
+  const run = childProcess.spawnSync(nativeEbComQ, ['--format=tsv', file], {maxBuffer: 1 << 30});
+  const [names, values] = run.stdout.toString().split('\n').map((line) => line.split('\t'));
+  return Object.fromEntries(names.map((name, i) => [name, values[i]]));
+}
+
 // The points the native eb-com-q reads from the file: how many, and how many
 // of them outlying.
 function nativePoints(file) {
@@ -168,9 +175,10 @@ async function main() {
     await downloadsTheTableFor(page, sample, other);
     check((await page.textContent('#vcm')).includes('vcm at q = ' + other), 'the vcm panel is for the q in the field');
     await page.click('#use-fitted');
-    await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('for q = 0.9101.'));
-    check(await page.inputValue('#ratio') === '0.9101', 'the fitted q is put in the field');
-    await downloadsTheTableFor(page, sample, '0.9101');
+    const fitted = nativeAnswer(sample).q_for_table;
+    await page.waitForFunction((q) => document.getElementById('status').textContent.endsWith(`for q = ${q}.`), fitted);
+    check(await page.inputValue('#ratio') === fitted, 'the fitted q is put in the field');
+    await downloadsTheTableFor(page, sample, fitted);
     await page.screenshot({path: path.join(out, 'page.png'), fullPage: true});
 
     const warned = path.join(out, 'warnings.txt');
@@ -178,11 +186,10 @@ async function main() {
         .join('\n') + '\n1 2 3 4 5\n' + '7'.repeat(600) + ' 1 2\n');
     await compareWithNative(page, warned);
     // eb-com-q's reading, nothing filled in from a line before; the long
-    // line's abscissa (600 digits) is no finite time, so not drawn against
-    // time.
+    // line's abscissa (600 digits) is no finite time, and no point.
     await drawsWhatEbComQRead(page, warned);
     check(await page.getAttribute('#velocities [data-series="v1"]', 'data-count') ===
-          String(nativePoints(warned).all - 1), 'the points with a finite abscissa are drawn against it');
+          String(nativePoints(warned).all), 'the points are drawn against the abscissa');
     check((await page.textContent('#fit-answer')).includes('line 1: no number (a heading?), left out'),
           'the lines left out are named as eb-com-q names them');
 
