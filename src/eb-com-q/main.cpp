@@ -124,7 +124,6 @@ bool is_the_input(const Product& product, const struct stat& input_status) {
 }
 
 bool write_product(const Product& product, const std::string& text, const struct stat& input_status) {
-  if (product.name.empty()) return true;
   if (const int error = write_output_file(product.name, text, &input_status); error != 0) {
     if (error < 0) {
       write_error_line(stderr, {product.what, " ", product.name, " is the input: not written over"});
@@ -196,7 +195,8 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
   // The points, and a scan the user chose, need no fit: they are written
   // whether or not there is one; vcm of the points at the table's ratio
   // where one is given, as the table has it, else at eb-com's.
-  if (!write_product(points_product,
+  if (!options.points_table.empty() &&
+      !write_product(points_product,
                      points_table(observations, points, fit, options.table_ratio.empty() ? mass_ratio : ratio),
                      input_status)) {
     said.status = 1;

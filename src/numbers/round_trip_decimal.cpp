@@ -21,12 +21,27 @@ enum Tail : int { nothing = -2, below_half = -1, half = 0, above_half = 1 };
 struct Digits {
   std::uint64_t digits;  // floor(|value| * 10^scale)
   Tail tail;
+  // In the 128-bit path below 2^53, |value| * 10^scale is exactly
+  // (digits * 2^shift + remainder) / 2^shift; shift is -1 elsewhere.
+  int shift = -1;
+  u128 remainder = 0;
 };
 
-constexpr u128 power_of_ten(int exponent) noexcept {
+// 10^0 to 10^22 in 128 bits.
+constexpr auto wide_powers_of_ten = [] {
+  struct Table {
+    u128 power[23];
+  } table{};
   u128 power = 1;
-  for (int i = 0; i < exponent; ++i) power *= 10;
-  return power;
+  for (u128& entry : table.power) {
+    entry = power;
+    power *= 10;
+  }
+  return table;
+}();
+
+constexpr u128 power_of_ten(int exponent) noexcept {
+  return wide_powers_of_ten.power[static_cast<std::size_t>(exponent)];
 }
 
 Tail tail_of(u128 rest, u128 unit) noexcept {
@@ -44,9 +59,9 @@ Digits scaled(std::uint64_t mantissa, int exponent, int scale) noexcept {
     // mantissa * 10^22 < 2^53 * 2^74 = 2^127.
     const u128 product = static_cast<u128>(mantissa) * power_of_ten(scale);
     const int shift = -exponent;
-    if (shift == 0) return {static_cast<std::uint64_t>(product), nothing};
-    const u128 quotient = product >> shift;
-    return {static_cast<std::uint64_t>(quotient), tail_of(product - (quotient << shift), u128{1} << shift)};
+    if (shift == 0) return {static_cast<std::uint64_t>(product), nothing, 0, 0};
+    const u128 quotient = product >> shift, remainder = product - (quotient << shift);
+    return {static_cast<std::uint64_t>(quotient), tail_of(remainder, u128{1} << shift), shift, remainder};
   }
   if (scale >= 0 && exponent > 0) {
     // Below 10^17 and at least 2^53: scale at most 1, exponent at most 4.
@@ -111,7 +126,30 @@ Rounded rounded_to(const Digits& exact, int exact_count, int exponent, int preci
   return {kept, exponent};
 }
 
-bool reads_back(const Rounded& rounded, int precision, double magnitude) noexcept {
+// Whether the rounded digits read back as the value: within half the gap
+// to its neighbour on their side, or on it where the value's mantissa is
+// even (strtod's ties go to even). In the 128-bit path this is decided in
+// integers, in units of 2^-(shift + 1) of the digits' last: the value is
+// 2 (digits * 2^shift + remainder), the gap's half 10^scale (the lower half
+// of a power of two's, whose lower gap is half the upper, 10^scale / 2).
+// A rounding more than 128 units of the digits away is never within it:
+// for 17 or 18 digits the half gap is below 10^18 * 2^-53 < 111 of them.
+// Elsewhere the digits are read back.
+bool reads_back(const Rounded& rounded, int precision, const Digits& exact, int exact_count, int decimal,
+                double magnitude, int scale, bool power_of_two, bool even) noexcept {
+  if (exact.shift >= 0) {
+    const int places = rounded.exponent - decimal + exact_count - precision;
+    const auto candidate = static_cast<std::int64_t>(rounded.digits * powers_of_ten[static_cast<std::size_t>(places)]);
+    const std::int64_t apart = candidate - static_cast<std::int64_t>(exact.digits);
+    if (apart > 128 || apart < -128) return false;
+    // |apart * 2^shift - remainder| < 2^(7 + 74): shift is at most 74 here.
+    // The rounding lies below the value unless it is above its digits.
+    const u128 whole = static_cast<u128>(apart < 0 ? -apart : apart) << exact.shift;
+    const bool below = apart <= 0;
+    const u128 twice = (below ? whole + exact.remainder : whole - exact.remainder) * 2;
+    const u128 half_gap = power_of_ten(scale) >> (power_of_two && below ? 1 : 0);
+    return twice < half_gap || (twice == half_gap && even);
+  }
   char digits[20];
   std::uint64_t n = rounded.digits;
   for (int i = precision; i-- > 0; n /= 10) digits[i] = static_cast<char>('0' + n % 10);
@@ -189,11 +227,20 @@ char* format_round_trip(char* out, double value) noexcept {
   // the gaps to both neighbours are equal (a longer rounding is as near or
   // nearer); at a power of two, whose lower gap is half the upper, it holds
   // as well for every one of the 2098 of them, as the tests check against
-  // printf. So the least is found by halving.
-  int low = 1, high = 17;
+  // printf. So the least is found by halving; most figures computed need
+  // 16 or 17 digits (17 always read back), so 15 is asked first.
+  const bool power_of_two = parts.fraction() == 0 && parts.biased_exponent() > 1;
+  const auto reads_back_at = [&](int precision) {
+    return reads_back(rounded_to(exact, exact_count, decimal, precision), precision, exact, exact_count, decimal,
+                      magnitude, 16 - (decimal - (exact_count - 17)), power_of_two, (mantissa & 1) == 0);
+  };
+  int low = 1, high = 15;
+  if (!reads_back_at(15)) {
+    low = high = reads_back_at(16) ? 16 : 17;
+  }
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (reads_back(rounded_to(exact, exact_count, decimal, middle), middle, magnitude)) {
+    if (reads_back_at(middle)) {
       high = middle;
     } else {
       low = middle + 1;
