@@ -27,7 +27,11 @@ q_program = system("printf %s \"${EB_COM_Q:-eb-com-q}\"")
 scratch = system("mktemp -d")
 points_file = scratch . "/points.tsv"
 scan_file = scratch . "/scan.txt"
-fit_values = system(sprintf("%s --format=tsv --points='%s' --scan-table='%s' '%s' 2>'%s/said' | sed -n 2p", \
+# The fit by its columns' names: q, its error, gamma, q as eb-com-q shows
+# it; nothing where it fitted none.
+fit_values = system(sprintf("%s --format=tsv --points='%s' --scan-table='%s' '%s' 2>'%s/said' | awk -F '\t' " . \
+                            "'NR == 1 { for (i = 1; i <= NF; ++i) at[$i] = i } " . \
+                            "NR == 2 && $at[\"q\"] != \"\" { print $at[\"q\"], $at[\"q_error\"], $at[\"gamma\"], $at[\"q_as_shown\"] }'", \
                             q_program, points_file, scan_file, input, scratch))
 if (system(sprintf("test -f '%s' && echo yes", points_file)) ne "yes") {
   print "plot_velocities.gp: eb-com-q did not read " . input . ": " . \
@@ -45,13 +49,11 @@ fitted = words(fit_values) >= 6
 q_fit = NaN
 gamma_fit = 0
 if (fitted) {
-  q_fit = real(word(fit_values, 2))
-  q_fit_error = real(word(fit_values, 3))
-  gamma_fit = real(word(fit_values, 4))
+  q_fit = real(word(fit_values, 1))
+  q_fit_error = real(word(fit_values, 2))
+  gamma_fit = real(word(fit_values, 3))
   # q and its error as eb-com-q shows them, with a proper plus-minus sign.
-  q_shown = system(sprintf("printf '%%s' '%s' | cut -f 8", fit_values))
-  sign_at = strstrt(q_shown, "+/-")
-  q_fit_said = q_shown[1:sign_at - 1] . "{/Symbol \261}" . q_shown[sign_at + 3:]
+  q_fit_said = word(fit_values, 4) . " {/Symbol \261} " . word(fit_values, 6)
 }
 table_line = 1
 if (ARGC >= 4) {

@@ -36,7 +36,9 @@ double judged_residual(double residual, double leverage, const LineFit& line, bo
   const double deleted = residual / std::sqrt(spread);
   if (errors_given) return deleted;
   const double others = line.degrees_of_freedom() - 1;
-  if (others < 1) return deleted / std::sqrt(line.reduced_chi_square());
+  // With one degree of freedom the others leave no scatter to judge by:
+  // the deviation against the whole's, where there is any.
+  if (others < 1) return line.chi_square > 0 ? deleted / std::sqrt(line.reduced_chi_square()) : 0;
   const double rest = line.chi_square - deleted * deleted;
   return math::normal_equivalent_of_t(rest > 0 ? deleted / std::sqrt(rest / others) : deleted * 1e300, others);
 }
