@@ -101,6 +101,7 @@ TEST(ToolMassRatio, SampleGivesItsRatioWithAnErrorThatHoldsIt) {
   EXPECT_EQ(text.errors, "");
   EXPECT_NE(text.transcript.find("40 of 40 lines, columns t,v1,v2\n"), std::string::npos) << text.transcript;
   EXPECT_NE(text.transcript.find("  eb-com-q --table=RV_HJX12_COM-EB_itter00.dat --q=0.91014\n"), std::string::npos);
+  EXPECT_NE(text.transcript.find("  reduced chi-square   0.00090 (the scatter's"), std::string::npos);
   EXPECT_NE(text.transcript.find("-DEB_COM_MASS_RATIO=0.91014 "), std::string::npos) << text.transcript;
 
   const RunResult tsv = run_q(directory, {"--format=tsv", input_name});
@@ -593,6 +594,15 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
        "eb-com-q: --scan=-1:1:0.1: the range is not FROM:TO:STEP, three decimal numbers such as 0.80:1.00:0.01 "
        "(see eb-com-q --help)\n"},
       {{"--scan-table="}, 2, "eb-com-q: --scan-table= needs a file name (see eb-com-q --help)\n"},
+      // A line number of 16 digits, a range of 18: more than either holds.
+      {{"--exclude=1234567890123456"},
+       2,
+       "eb-com-q: --exclude=1234567890123456: '1234567890123456' is no line number or range of them, such as 3 or "
+       "10-12 (see eb-com-q --help)\n"},
+      {{"--scan=0.12345678901234567:1:1"},
+       2,
+       "eb-com-q: --scan=0.12345678901234567:1:1: the range is not FROM:TO:STEP, three decimal numbers such as "
+       "0.80:1.00:0.01 (see eb-com-q --help)\n"},
       {{"--table=t.dat", "--q=0.9x"},
        2,
        "eb-com-q: --q=0.9x: the mass ratio is not a decimal number; it must be a finite decimal number greater than "
@@ -658,6 +668,15 @@ TEST(ToolMassRatio, TablesGoWhereTheirNamesSay) {
   ASSERT_EQ(run_q(directory, {"--table=link.dat", "--q=0.8", "in.txt"}).status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(directory.file("link.dat")));
   EXPECT_EQ(read_file(directory.file("kept/table.dat")), table);
+
+  // A table that cannot be written is said so, with the status, and
+  // leaves nothing beside its place.
+  const std::string full = directory.full_device().string();
+  for (const std::string& name : {full, std::string("no-such-folder/t.dat")}) {
+    const RunResult failed = run_q(directory, {"--table=" + name, "--q=0.8", "in.txt"});
+    EXPECT_EQ(failed.status, 1) << name;
+    EXPECT_EQ(failed.errors, "eb-com-q: " + name + ": " + std::strerror(name == full ? ENOSPC : ENOENT) + "\n");
+  }
 
   ASSERT_EQ(mkfifo(directory.file("fifo").c_str(), 0600), 0);
   std::string through_fifo;

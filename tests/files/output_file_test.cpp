@@ -98,6 +98,14 @@ TEST_F(OutputFiles, AFailedOrAbandonedFileLeavesTheOldOneAndCreatesNothing) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(contents(at("table")), "old\n");
   EXPECT_EQ(entries(folder_), 1u);
+  // Putting it in place fails where a folder took the name meanwhile.
+  OutputFile file;
+  ASSERT_TRUE(file.open(at("taken")));
+  EXPECT_EQ(file.write("new"), 0);
+  fs::create_directory(at("taken"));
+  EXPECT_NE(file.commit(), 0);
+  EXPECT_TRUE(fs::is_directory(at("taken")));
+  EXPECT_EQ(entries(folder_), 2u);
 }
 
 // A FIFO and a device are written as they are, never replaced.
