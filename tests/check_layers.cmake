@@ -1,6 +1,7 @@
 # The folders of src/ stand on each other in one order, and no file includes
 # a folder above its own: the numbers include the platform header and
-# themselves; the line fit, nothing but the standard library; the files a
+# themselves; the math, nothing but the standard library; the line fit, the
+# math; the periodic signals, the line fit and the math; the files a
 # program writes, nothing but the standard library and POSIX; the
 # centre-of-mass formula, the numbers; eb-com's records and table, those
 # two and below; each program, the records and below, and eb-com-q the line
@@ -8,14 +9,15 @@
 # programs' texts.
 set(may_include_numbers "platform|numbers")
 set(may_include_math "math")
-set(may_include_line_fit "line_fit")
+set(may_include_line_fit "math|line_fit")
+set(may_include_periodic "math|line_fit|periodic")
 set(may_include_files "files")
 set(may_include_centre_of_mass "platform|numbers|centre_of_mass")
 set(may_include_records "platform|numbers|centre_of_mass|files|records")
 set(may_include_eb-com "platform|numbers|centre_of_mass|files|records|eb-com")
-set(may_include_eb-com-q "platform|numbers|centre_of_mass|files|records|math|line_fit|eb-com-q")
+set(may_include_eb-com-q "platform|numbers|centre_of_mass|files|records|math|line_fit|periodic|eb-com-q")
 set(count 0)
-foreach(folder numbers math line_fit files centre_of_mass records eb-com eb-com-q)
+foreach(folder numbers math line_fit periodic files centre_of_mass records eb-com eb-com-q)
   file(GLOB files ${SOURCE_DIR}/src/${folder}/*.?pp)
   foreach(file ${files})
     math(EXPR count "${count} + 1")

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "math/linear_system.hpp"
+
 namespace eb_com {
 namespace {
 
@@ -60,43 +62,6 @@ Gathered gather(std::span<const LinePoint> points, std::size_t group_count, std:
 
 std::size_t group_count_of(const Gathered& gathered) { return gathered.group_begin.size() - 1; }
 
-// Solves the symmetric positive system matrix * solution = right, of size
-// n, in place by Gauss-Jordan with the largest pivot; the matrix becomes its
-// inverse. False where it is singular.
-bool solve_in_place(std::vector<double>& matrix, std::vector<double>& right, std::size_t n) {
-  std::vector<double> inverse(n * n, 0);
-  for (std::size_t i = 0; i < n; ++i) inverse[i * n + i] = 1;
-  for (std::size_t column = 0; column < n; ++column) {
-    std::size_t pivot = column;
-    for (std::size_t row = column + 1; row < n; ++row) {
-      if (std::fabs(matrix[row * n + column]) > std::fabs(matrix[pivot * n + column])) pivot = row;
-    }
-    if (!(std::fabs(matrix[pivot * n + column]) > 0)) return false;
-    if (pivot != column) {
-      for (std::size_t k = 0; k < n; ++k) {
-        std::swap(matrix[pivot * n + k], matrix[column * n + k]);
-        std::swap(inverse[pivot * n + k], inverse[column * n + k]);
-      }
-      std::swap(right[pivot], right[column]);
-    }
-    const double scale = 1 / matrix[column * n + column];
-    for (std::size_t k = 0; k < n; ++k) matrix[column * n + k] *= scale, inverse[column * n + k] *= scale;
-    right[column] *= scale;
-    for (std::size_t row = 0; row < n; ++row) {
-      if (row == column) continue;
-      const double factor = matrix[row * n + column];
-      if (factor == 0) continue;
-      for (std::size_t k = 0; k < n; ++k) {
-        matrix[row * n + k] -= factor * matrix[column * n + k];
-        inverse[row * n + k] -= factor * inverse[column * n + k];
-      }
-      right[row] -= factor * right[column];
-    }
-  }
-  matrix = std::move(inverse);
-  return true;
-}
-
 // Everything at one slope: the weights, each group's weighted centre, the
 // functions' coefficients that fit best, the residuals and the chi-square.
 struct Profile {
@@ -149,7 +114,7 @@ Profile profile_at(const Gathered& g, double slope) {
         }
       }
     }
-    p.solved = solve_in_place(normal, right, k);
+    p.solved = math::solve_in_place(normal, right, k);
     p.coefficients = right;
     for (std::size_t group = 0; group < groups; ++group) {
       for (std::size_t i = g.group_begin[group]; i < g.group_begin[group + 1]; ++i) {
@@ -367,7 +332,7 @@ LineFit finish_fit(const Gathered& g, double slope) {
       }
     }
   }
-  if (!solve_in_place(information, unused, size)) information.assign(size * size, INFINITY);
+  if (!math::solve_in_place(information, unused, size)) information.assign(size * size, INFINITY);
   fit.covariance = information;
   fit.slope_error = std::sqrt(information[0]);
   fit.groups.resize(groups);
@@ -521,6 +486,25 @@ LineFitResult fit_scaled(std::span<const LinePoint> input, std::size_t group_cou
 }
 
 }  // namespace
+
+SlopeProfile profile_at_slope(std::span<const LinePoint> points, std::size_t group_count,
+                              std::span<const double> functions, std::size_t function_count, double slope) {
+  // Each point's place among the gathered ones, which go group by group.
+  std::vector<std::size_t> place(points.size()), next(group_count + 1, 0);
+  for (const LinePoint& p : points) ++next[p.group + 1];
+  for (std::size_t g = 1; g <= group_count; ++g) next[g] += next[g - 1];
+  for (std::size_t i = 0; i < points.size(); ++i) place[i] = next[points[i].group]++;
+  const Gathered gathered = gather(points, group_count, functions, function_count);
+  const Profile p = profile_at(gathered, slope);
+  SlopeProfile profile;
+  profile.chi_square = p.chi_square;
+  profile.coefficients = p.coefficients;
+  profile.residuals.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    profile.residuals[i] = p.residuals[place[i]] * std::sqrt(p.weights[place[i]]);
+  }
+  return profile;
+}
 
 LineFitResult fit_line(std::span<const LinePoint> points, std::size_t group_count) {
   return fit_scaled(points, group_count, {}, 0, nullptr);

@@ -97,4 +97,16 @@ LineFitResult fit_line_with_functions(std::span<const LinePoint> points, std::si
                                       std::span<const double> functions, std::size_t function_count,
                                       double start_slope);
 
+// At a slope given, the heights (each group's, and the functions'
+// coefficients) that fit best, and what they leave: for fits of further
+// parameters of the functions beside the slope. Each point's residual in
+// standard deviations of its own errors, in the points' order.
+struct SlopeProfile {
+  std::vector<double> residuals;
+  std::vector<double> coefficients;
+  double chi_square = 0;
+};
+SlopeProfile profile_at_slope(std::span<const LinePoint> points, std::size_t group_count,
+                              std::span<const double> functions, std::size_t function_count, double slope);
+
 }  // namespace eb_com

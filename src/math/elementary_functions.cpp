@@ -109,6 +109,15 @@ double exponential(double x) noexcept {
   return std::ldexp(sum, power);
 }
 
+double one_less_exponential(double x) noexcept {
+  if (!(std::fabs(x) < 0.5)) return 1 - exponential(-x);
+  // x - x^2/2! + x^3/3! - ... to the 18th power, below 2^-64 of the sum.
+  constexpr auto& c = inverse_factorials<20>.value;
+  double sum = 0;
+  for (int n = 18; n >= 2; --n) sum = (sum + (n % 2 == 0 ? -c[n] : c[n])) * x;
+  return x + x * sum;
+}
+
 double logarithm(double x) noexcept {
   if (std::isnan(x) || x < 0) return not_a_number;
   if (x == 0) return -infinity;

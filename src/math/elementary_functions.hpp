@@ -26,6 +26,8 @@ SineCosine sine_cosine(double angle) noexcept;
 double arc_tangent(double y, double x) noexcept;
 
 double exponential(double x) noexcept;
+// 1 - e^-x, without losing a small x to the subtraction.
+double one_less_exponential(double x) noexcept;
 // The natural logarithm of x > 0; -infinity at 0, NaN below.
 double logarithm(double x) noexcept;
 

@@ -1,0 +1,42 @@
+#include "math/linear_system.hpp"
+
+#include <cmath>
+#include <utility>
+
+namespace eb_com::math {
+
+bool solve_in_place(std::vector<double>& matrix, std::vector<double>& right, std::size_t n) {
+  std::vector<double> inverse(n * n, 0);
+  for (std::size_t i = 0; i < n; ++i) inverse[i * n + i] = 1;
+  for (std::size_t column = 0; column < n; ++column) {
+    std::size_t pivot = column;
+    for (std::size_t row = column + 1; row < n; ++row) {
+      if (std::fabs(matrix[row * n + column]) > std::fabs(matrix[pivot * n + column])) pivot = row;
+    }
+    if (!(std::fabs(matrix[pivot * n + column]) > 0)) return false;
+    if (pivot != column) {
+      for (std::size_t k = 0; k < n; ++k) {
+        std::swap(matrix[pivot * n + k], matrix[column * n + k]);
+        std::swap(inverse[pivot * n + k], inverse[column * n + k]);
+      }
+      std::swap(right[pivot], right[column]);
+    }
+    const double scale = 1 / matrix[column * n + column];
+    for (std::size_t k = 0; k < n; ++k) matrix[column * n + k] *= scale, inverse[column * n + k] *= scale;
+    right[column] *= scale;
+    for (std::size_t row = 0; row < n; ++row) {
+      if (row == column) continue;
+      const double factor = matrix[row * n + column];
+      if (factor == 0) continue;
+      for (std::size_t k = 0; k < n; ++k) {
+        matrix[row * n + k] -= factor * matrix[column * n + k];
+        inverse[row * n + k] -= factor * inverse[column * n + k];
+      }
+      right[row] -= factor * right[column];
+    }
+  }
+  matrix = std::move(inverse);
+  return true;
+}
+
+}  // namespace eb_com::math
