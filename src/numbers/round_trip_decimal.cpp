@@ -197,31 +197,63 @@ char* write_g(char* out, const Rounded& rounded, int precision) noexcept {
   return out;
 }
 
-}  // namespace
+// A finite value above 0 taken apart into its exact decimal digits: 17 or
+// 18 of them, what lies below the last, and the decimal exponent of the
+// first.
+struct Decimal {
+  Digits exact;
+  int count = 0;
+  int exponent = 0;
+  int scale = 0;  // the power of ten the value was multiplied by
+};
 
-char* format_round_trip(char* out, double value) noexcept {
-  const Binary64 parts(value);
-  if (parts.negative()) *out++ = '-';
-  if (!parts.is_finite()) {
-    std::memcpy(out, parts.fraction() == 0 ? "inf" : "nan", 3);
-    return out + 3;
-  }
+Decimal decimal_of(const Binary64& parts) noexcept {
   const std::uint64_t mantissa = parts.significand();
-  if (mantissa == 0) {
-    *out = '0';
-    return out + 1;
-  }
   const int exponent = parts.unit_exponent();
   // floor(log2 |value|), then floor(log10 |value|) or one less:
   // 78913 / 2^18 is log10(2) to within 2^-20, so the floor of the product is
   // exact for every binary exponent a double has.
   const int binary = exponent + 63 - std::countl_zero(mantissa);
-  int decimal = (binary * 78913) >> 18;
+  Decimal decimal;
+  decimal.exponent = (binary * 78913) >> 18;
+  decimal.scale = 16 - decimal.exponent;
   // 17 digits from the estimate: 18 where it was one too low.
-  const Digits exact = scaled(mantissa, exponent, 16 - decimal);
-  const int exact_count = digit_count(exact.digits);
-  assert(exact_count == 17 || exact_count == 18);
-  decimal += exact_count - 17;
+  decimal.exact = scaled(mantissa, exponent, decimal.scale);
+  decimal.count = digit_count(decimal.exact.digits);
+  assert(decimal.count == 17 || decimal.count == 18);
+  decimal.exponent += decimal.count - 17;
+  return decimal;
+}
+
+// The sign, and infinities, NaNs and zeros as printf writes them: the
+// end of what was written where that was all, else null (the sign written).
+char* write_special(char*& out, const Binary64& parts) noexcept {
+  if (parts.negative()) *out++ = '-';
+  if (!parts.is_finite()) {
+    std::memcpy(out, parts.fraction() == 0 ? "inf" : "nan", 3);
+    return out + 3;
+  }
+  if (parts.significand() == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+char* format_general(char* out, double value, int precision) noexcept {
+  assert(precision >= 1 && precision <= 17);
+  const Binary64 parts(value);
+  if (char* const end = write_special(out, parts)) return end;
+  const Decimal decimal = decimal_of(parts);
+  return write_g(out, rounded_to(decimal.exact, decimal.count, decimal.exponent, precision), precision);
+}
+
+char* format_round_trip(char* out, double value) noexcept {
+  const Binary64 parts(value);
+  if (char* const end = write_special(out, parts)) return end;
+  const Decimal decimal = decimal_of(parts);
   const double magnitude = bit_cast<double>(bit_cast<std::uint64_t>(value) & ~binary64::sign_bit);
   // A precision that reads back makes every longer one read back too where
   // the gaps to both neighbours are equal (a longer rounding is as near or
@@ -230,9 +262,10 @@ char* format_round_trip(char* out, double value) noexcept {
   // printf. So the least is found by halving; most figures computed need
   // 16 or 17 digits (17 always read back), so 15 is asked first.
   const bool power_of_two = parts.fraction() == 0 && parts.biased_exponent() > 1;
+  const bool even = (parts.significand() & 1) == 0;
   const auto reads_back_at = [&](int precision) {
-    return reads_back(rounded_to(exact, exact_count, decimal, precision), precision, exact, exact_count, decimal,
-                      magnitude, 16 - (decimal - (exact_count - 17)), power_of_two, (mantissa & 1) == 0);
+    return reads_back(rounded_to(decimal.exact, decimal.count, decimal.exponent, precision), precision, decimal.exact,
+                      decimal.count, decimal.exponent, magnitude, decimal.scale, power_of_two, even);
   };
   int low = 1, high = 15;
   if (!reads_back_at(15)) {
@@ -246,7 +279,7 @@ char* format_round_trip(char* out, double value) noexcept {
       low = middle + 1;
     }
   }
-  return write_g(out, rounded_to(exact, exact_count, decimal, low), low);
+  return write_g(out, rounded_to(decimal.exact, decimal.count, decimal.exponent, low), low);
 }
 
 }  // namespace eb_com

@@ -52,4 +52,19 @@ TEST(RoundTripDecimal, AsThePrintfThatReadsBackAtTheLeastPrecision) {
   }
 }
 
+// "%.<p>g" for every precision, of every kind of value.
+TEST(RoundTripDecimal, GeneralFiguresAsPrintf) {
+  SKIP_UNLESS_GLIBC();
+  std::mt19937_64 random(3);
+  char text[64], ours[64];
+  for (int i = 0; i < 100000; ++i) {
+    const double value = i % 2 == 0
+                             ? std::bit_cast<double>(random())
+                             : std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 100);
+    const int precision = 1 + static_cast<int>(random() % 17);
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    ASSERT_EQ(std::string(ours, eb_com::format_general(ours, value, precision)), text) << value << " " << precision;
+  }
+}
+
 }  // namespace
