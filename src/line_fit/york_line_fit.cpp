@@ -73,10 +73,11 @@ struct Profile {
   bool solved = true;
 };
 
-Profile profile_at(const Gathered& g, double slope) {
+// Into p, whose room is kept from one slope to the next.
+void profile_into(const Gathered& g, double slope, Profile& p) {
   const std::size_t n = g.x.size(), groups = group_count_of(g), k = g.function_count;
-  Profile p;
   p.slope = slope;
+  p.chi_square = 0;
   p.weights.resize(n);
   p.residuals.resize(n);
   p.weight_sums.assign(groups, 0);
@@ -104,7 +105,11 @@ Profile profile_at(const Gathered& g, double slope) {
     }
   }
   if (k > 0) {
-    std::vector<double> normal(k * k, 0), right(k, 0), centred(k);
+    // The coefficients' normal equations, small enough to need no room of
+    // their own.
+    double normal[math::max_small_system * math::max_small_system] = {}, right[math::max_small_system] = {};
+    double centred[math::max_small_system];
+    p.coefficients.clear();
     for (std::size_t group = 0; group < groups; ++group) {
       for (std::size_t i = g.group_begin[group]; i < g.group_begin[group + 1]; ++i) {
         for (std::size_t a = 0; a < k; ++a) centred[a] = g.functions[i * k + a] - p.centre_functions[group * k + a];
@@ -114,8 +119,8 @@ Profile profile_at(const Gathered& g, double slope) {
         }
       }
     }
-    p.solved = math::solve_in_place(normal, right, k);
-    p.coefficients = right;
+    p.solved = k <= math::max_small_system && math::solve_small(normal, right, k);
+    p.coefficients.assign(right, right + k);
     for (std::size_t group = 0; group < groups; ++group) {
       for (std::size_t i = g.group_begin[group]; i < g.group_begin[group + 1]; ++i) {
         for (std::size_t a = 0; a < k; ++a) {
@@ -125,6 +130,11 @@ Profile profile_at(const Gathered& g, double slope) {
     }
   }
   for (std::size_t i = 0; i < n; ++i) p.chi_square += p.weights[i] * p.residuals[i] * p.residuals[i];
+}
+
+Profile profile_at(const Gathered& g, double slope) {
+  Profile p;
+  profile_into(g, slope, p);
   return p;
 }
 
@@ -183,12 +193,23 @@ double line_rise(const Gathered& g, double slope) {
   return -sum;
 }
 
+// The searches' profiles, one at a time: their room kept from one slope to
+// the next.
+Profile& scratch_profile() {
+  static Profile scratch;
+  return scratch;
+}
+
 double rise_of(const Gathered& g, double slope) {
-  return g.function_count == 0 ? line_rise(g, slope) : -gradient_of(g, profile_at(g, slope));
+  if (g.function_count == 0) return line_rise(g, slope);
+  profile_into(g, slope, scratch_profile());
+  return -gradient_of(g, scratch_profile());
 }
 
 double chi_square_of(const Gathered& g, double slope) {
-  return g.function_count == 0 ? line_chi_square(g, slope) : profile_at(g, slope).chi_square;
+  if (g.function_count == 0) return line_chi_square(g, slope);
+  profile_into(g, slope, scratch_profile());
+  return scratch_profile().chi_square;
 }
 
 // The slope in [low, high] where the chi-square's derivative, below 0 at
@@ -487,23 +508,41 @@ LineFitResult fit_scaled(std::span<const LinePoint> input, std::size_t group_cou
 
 }  // namespace
 
-SlopeProfile profile_at_slope(std::span<const LinePoint> points, std::size_t group_count,
-                              std::span<const double> functions, std::size_t function_count, double slope) {
-  // Each point's place among the gathered ones, which go group by group.
-  std::vector<std::size_t> place(points.size()), next(group_count + 1, 0);
+struct SlopeProfiler::State {
+  Gathered gathered;
+  std::vector<std::size_t> place;  // each point's among the gathered ones, which go group by group
+  Profile profile;
+  SlopeProfile result;
+};
+
+SlopeProfiler::SlopeProfiler(std::span<const LinePoint> points, std::size_t group_count, std::size_t function_count)
+    : state_(std::make_unique<State>()) {
+  std::vector<std::size_t> next(group_count + 1, 0);
   for (const LinePoint& p : points) ++next[p.group + 1];
   for (std::size_t g = 1; g <= group_count; ++g) next[g] += next[g - 1];
-  for (std::size_t i = 0; i < points.size(); ++i) place[i] = next[points[i].group]++;
-  const Gathered gathered = gather(points, group_count, functions, function_count);
-  const Profile p = profile_at(gathered, slope);
-  SlopeProfile profile;
-  profile.chi_square = p.chi_square;
-  profile.coefficients = p.coefficients;
-  profile.residuals.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    profile.residuals[i] = p.residuals[place[i]] * std::sqrt(p.weights[place[i]]);
+  state_->place.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) state_->place[i] = next[points[i].group]++;
+  const std::vector<double> no_values(points.size() * function_count, 0);
+  state_->gathered = gather(points, group_count, no_values, function_count);
+  state_->result.residuals.resize(points.size());
+}
+
+SlopeProfiler::~SlopeProfiler() = default;
+
+const SlopeProfile& SlopeProfiler::at(std::span<const double> functions, double slope) {
+  State& s = *state_;
+  const std::size_t k = s.gathered.function_count;
+  for (std::size_t i = 0; i < s.place.size(); ++i) {
+    std::copy_n(functions.begin() + static_cast<std::ptrdiff_t>(i * k), k,
+                s.gathered.functions.begin() + static_cast<std::ptrdiff_t>(s.place[i] * k));
   }
-  return profile;
+  profile_into(s.gathered, slope, s.profile);
+  s.result.chi_square = s.profile.chi_square;
+  s.result.coefficients = s.profile.coefficients;
+  for (std::size_t i = 0; i < s.place.size(); ++i) {
+    s.result.residuals[i] = s.profile.residuals[s.place[i]] * std::sqrt(s.profile.weights[s.place[i]]);
+  }
+  return s.result;
 }
 
 LineFitResult fit_line(std::span<const LinePoint> points, std::size_t group_count) {

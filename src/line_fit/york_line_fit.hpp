@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -106,7 +107,23 @@ struct SlopeProfile {
   std::vector<double> coefficients;
   double chi_square = 0;
 };
-SlopeProfile profile_at_slope(std::span<const LinePoint> points, std::size_t group_count,
-                              std::span<const double> functions, std::size_t function_count, double slope);
+
+// The profiles of one set of points at many slopes and values of the
+// functions, the points gathered by group once.
+class SlopeProfiler {
+ public:
+  SlopeProfiler(std::span<const LinePoint> points, std::size_t group_count, std::size_t function_count);
+  ~SlopeProfiler();
+  SlopeProfiler(const SlopeProfiler&) = delete;
+  SlopeProfiler& operator=(const SlopeProfiler&) = delete;
+
+  // functions: each point's values, function_count to a row, in the
+  // points' order. Valid until the next call.
+  const SlopeProfile& at(std::span<const double> functions, double slope);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace eb_com

@@ -39,4 +39,31 @@ bool solve_in_place(std::vector<double>& matrix, std::vector<double>& right, std
   return true;
 }
 
+bool solve_small(double* matrix, double* right, std::size_t n) {
+  // Gauss's elimination with the largest pivot of each column, then back
+  // substitution.
+  for (std::size_t column = 0; column < n; ++column) {
+    std::size_t pivot = column;
+    for (std::size_t row = column + 1; row < n; ++row) {
+      if (std::fabs(matrix[row * n + column]) > std::fabs(matrix[pivot * n + column])) pivot = row;
+    }
+    if (!(std::fabs(matrix[pivot * n + column]) > 0)) return false;
+    if (pivot != column) {
+      for (std::size_t k = 0; k < n; ++k) std::swap(matrix[pivot * n + k], matrix[column * n + k]);
+      std::swap(right[pivot], right[column]);
+    }
+    for (std::size_t row = column + 1; row < n; ++row) {
+      const double factor = matrix[row * n + column] / matrix[column * n + column];
+      for (std::size_t k = column; k < n; ++k) matrix[row * n + k] -= factor * matrix[column * n + k];
+      right[row] -= factor * right[column];
+    }
+  }
+  for (std::size_t row = n; row-- > 0;) {
+    double sum = right[row];
+    for (std::size_t k = row + 1; k < n; ++k) sum -= matrix[row * n + k] * right[k];
+    right[row] = sum / matrix[row * n + row];
+  }
+  return true;
+}
+
 }  // namespace eb_com::math

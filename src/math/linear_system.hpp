@@ -12,4 +12,9 @@ namespace eb_com::math {
 // becomes its inverse and right the solution. False where it is singular.
 bool solve_in_place(std::vector<double>& matrix, std::vector<double>& right, std::size_t n);
 
+// The same solution without the inverse, for n up to max_small_system:
+// nothing allocated, for a system solved anew at every step of a search.
+inline constexpr std::size_t max_small_system = 8;
+bool solve_small(double* matrix, double* right, std::size_t n);
+
 }  // namespace eb_com::math

@@ -60,7 +60,7 @@ double power_at_false_alarm(double probability, double highest_frequency, std::s
   const Baluev bound(highest_frequency, times, weights);
   // The probability falls as the power rises: halving, to the last bits.
   double low = 0, high = 1;
-  for (int step = 0; step < 200 && high - low > 1e-15; ++step) {
+  for (int step = 0; step < 60 && high - low > 1e-15; ++step) {
     const double middle = (low + high) / 2;
     (bound.probability(middle) > probability ? low : high) = middle;
   }

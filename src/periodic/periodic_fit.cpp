@@ -21,46 +21,53 @@ bool valid(std::span<const double> parameters, PeriodicShape shape) {
 }
 
 // A fit's residuals (in standard deviations) at a slope and parameters:
-// the vector Levenberg and Marquardt's steps make least.
+// the vector Levenberg and Marquardt's steps make least. The functions of
+// time are kept with them: a step of the slope alone needs them again.
 struct Evaluation {
   std::vector<double> residuals;
+  std::vector<double> functions;
   double chi_square = INFINITY;
 };
 
-Evaluation evaluate(std::span<const LinePoint> points, std::size_t group_count, std::span<const double> times,
-                    PeriodicShape shape, std::span<const double> slope_and_parameters) {
+Evaluation evaluate_with(SlopeProfiler& profiler, std::vector<double> functions, double slope) {
+  const SlopeProfile& profile = profiler.at(functions, slope);
+  if (!std::isfinite(profile.chi_square)) return {};
+  return {profile.residuals, std::move(functions), profile.chi_square};
+}
+
+Evaluation evaluate(SlopeProfiler& profiler, std::span<const double> times, PeriodicShape shape,
+                    std::span<const double> slope_and_parameters) {
   const std::span<const double> parameters = slope_and_parameters.subspan(1);
   if (!valid(parameters, shape)) return {};
-  const std::vector<double> functions = periodic_functions(times, shape, parameters);
-  SlopeProfile profile = profile_at_slope(points, group_count, functions, function_count, slope_and_parameters[0]);
-  if (!std::isfinite(profile.chi_square)) return {};
-  return {std::move(profile.residuals), profile.chi_square};
+  return evaluate_with(profiler, periodic_functions(times, shape, parameters), slope_and_parameters[0]);
 }
 
 // The size of a parameter, for its step and its differences: the slope's
 // and the eccentricity's about 1, the times' the period.
-double scale_of(std::size_t index, std::span<const double> p) {
-  return index == 1 || index == 2 ? p[1] : 1;
-}
+double scale_of(std::size_t index, std::span<const double> p) { return index == 1 || index == 2 ? p[1] : 1; }
 
 // Levenberg and Marquardt's damped Gauss-Newton steps over the slope and
 // the parameters, the Jacobian by forward differences.
 std::vector<double> least_squares(std::span<const LinePoint> points, std::size_t group_count,
                                   std::span<const double> times, PeriodicShape shape, std::vector<double> p) {
   const std::size_t size = p.size(), n = points.size();
-  Evaluation at = evaluate(points, group_count, times, shape, p);
+  SlopeProfiler profiler(points, group_count, function_count);
+  Evaluation at = evaluate(profiler, times, shape, p);
   if (!std::isfinite(at.chi_square)) return p;
   double damping = 1e-3;
-  for (int iteration = 0; iteration < 100; ++iteration) {
+  for (int iteration = 0; iteration < 50; ++iteration) {
     std::vector<double> jacobian(n * size);
     for (std::size_t j = 0; j < size; ++j) {
       std::vector<double> moved = p;
       const double step = 1e-7 * (std::fabs(p[j]) + scale_of(j, p));
       moved[j] += step;
-      Evaluation there = evaluate(points, group_count, times, shape, moved);
+      const auto there_at = [&] {
+        return j == 0 ? evaluate_with(profiler, at.functions, moved[0]) : evaluate(profiler, times, shape, moved);
+      };
+      Evaluation there = there_at();
       if (!std::isfinite(there.chi_square)) {
         moved[j] = p[j] - step;
-        there = evaluate(points, group_count, times, shape, moved);
+        there = there_at();
         if (!std::isfinite(there.chi_square)) return p;
       }
       const double difference = moved[j] - p[j];
@@ -88,8 +95,14 @@ std::vector<double> least_squares(std::span<const LinePoint> points, std::size_t
         next[a] += step[a];
         largest_move = std::max(largest_move, std::fabs(step[a]) / (std::fabs(p[a]) + scale_of(a, p)));
       }
-      if (shape == PeriodicShape::keplerian) next[3] = std::clamp(next[3], 0.0, max_eccentricity);
-      Evaluation there = evaluate(points, group_count, times, shape, next);
+      if (shape == PeriodicShape::keplerian) {
+        next[3] = std::clamp(next[3], 0.0, max_eccentricity);
+        // The orbit is the same a period later: the periastron kept within
+        // half a period of the times' zero, where a nearly circular orbit
+        // leaves it free to wander off and take the times' digits with it.
+        next[2] -= next[1] * std::nearbyint(next[2] / next[1]);
+      }
+      Evaluation there = evaluate(profiler, times, shape, next);
       if (there.chi_square < at.chi_square) {
         gain = (at.chi_square - there.chi_square) / std::max(at.chi_square, 1e-300);
         p = std::move(next);
@@ -100,7 +113,7 @@ std::vector<double> least_squares(std::span<const LinePoint> points, std::size_t
         damping *= 4;
       }
     }
-    if (!improved || gain < 1e-13 || largest_move < 1e-13) break;
+    if (!improved || gain < 1e-11 || largest_move < 1e-11) break;
   }
   return p;
 }
@@ -127,8 +140,8 @@ std::vector<double> periodic_functions(std::span<const double> times, PeriodicSh
 }
 
 PeriodicFitResult fit_periodic_height(std::span<const LinePoint> points, std::size_t group_count,
-                                      std::span<const double> times, PeriodicShape shape,
-                                      std::span<const double> start, double start_slope) {
+                                      std::span<const double> times, PeriodicShape shape, std::span<const double> start,
+                                      double start_slope) {
   PeriodicFitResult result;
   const std::size_t m = parameter_count(shape);
   std::vector<double> p{start_slope};

@@ -41,8 +41,8 @@ struct PeriodicFitResult {
 // From a start: the slope (a line's), and the parameters. times holds each
 // point's time, best measured from near the points' middle.
 PeriodicFitResult fit_periodic_height(std::span<const LinePoint> points, std::size_t group_count,
-                                      std::span<const double> times, PeriodicShape shape,
-                                      std::span<const double> start, double start_slope);
+                                      std::span<const double> times, PeriodicShape shape, std::span<const double> start,
+                                      double start_slope);
 
 // The functions f1 and f2 of the shape at each time, two to a row.
 std::vector<double> periodic_functions(std::span<const double> times, PeriodicShape shape,
