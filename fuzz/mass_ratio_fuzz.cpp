@@ -3,13 +3,16 @@
 // fits and every product must hold together, or the run aborts. Each point
 // comes from a line of the file, in order, with finite numbers; every line
 // is a point, left out or a comment; each table has a row for each point
-// fitted and no NaN; the answer for a script has a value for each column.
+// fitted and no NaN; the answer for a script has a value for each column;
+// the motion of the centre of mass gives finite figures for every point and
+// a row of the periodogram for each frequency.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string table = eb_com::vcm_table(observations, refit.points, fit->mass_ratio, fit);
   require(lines_of(table) == refit.points.size(), "the table has a row for each point fitted");
 
+  // A grid of many frequencies asked for costs time, not coverage.
+  if (options.motion.grid && options.motion.grid->count > 100000) return 0;
+  std::optional<eb_com::Motion> motion;
+  if (options.motion.analysed) {
+    motion = eb_com::analyse_motion(refit.points, sets, *fit, options.motion);
+    const eb_com::ModelFit& chosen = motion->chosen_fit();
+    require(chosen.fitted() && std::isfinite(chosen.mass_ratio) && std::isfinite(chosen.mass_ratio_error),
+            "the chosen motion fitted, with a finite q");
+    require(chosen.motion.size() == refit.points.size() && chosen.vcm_less_gamma.size() == refit.points.size(),
+            "the motion of every point");
+    for (std::size_t i = 0; i < refit.points.size(); ++i) {
+      require(std::isfinite(chosen.motion[i]) && std::isfinite(chosen.vcm_less_gamma[i]), "finite motion");
+    }
+    if (motion->has_periodogram()) {
+      require(lines_of(eb_com::periodogram_table(*motion)) == motion->grid.count + 2,
+              "a row of the periodogram for each frequency");
+      require(motion->fap >= 0 && motion->fap <= 1, "a false-alarm probability");
+    }
+    const std::string with_motion = eb_com::points_table(observations, refit.points, fit, 0.91, &chosen);
+    require(lines_of(with_motion) == refit.points.size() + 1, "the points table with the motion of each point");
+  }
+
   eb_com::MassRatioAnswer answer;
+  answer.motion = motion ? &*motion : nullptr;
+  answer.motion_options = &options.motion;
   answer.input = "file";
   answer.observations = &observations;
   answer.refit = &refit;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -170,7 +171,8 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
   const Product scan_product{"the scan table", options.scan_table};
   const Product points_product{"the points table", options.points_table};
   const Product table_product{"the table", options.table};
-  for (const Product& product : {scan_product, points_product, table_product}) {
+  const Product periodogram_product{"the periodogram", options.periodogram};
+  for (const Product& product : {scan_product, points_product, table_product, periodogram_product}) {
     if (is_the_input(product, input_status)) {
       write_error_line(stderr, {product.what, " ", product.name, " is the input: not written over"});
       said.status = 1;
@@ -192,15 +194,32 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
   double ratio = mass_ratio;
   if (!table_ratio.empty()) read_mass_ratio(table_ratio, ratio);
 
+  // Whether the centre of mass moves, where q was fitted.
+  std::optional<Motion> motion;
+  if (fitted && options.motion.analysed) {
+    motion = analyse_motion(points, std::max<std::size_t>(observations.set_names.size(), 1), *fit, options.motion);
+  }
   // The points, and a scan the user chose, need no fit: they are written
   // whether or not there is one; vcm of the points at the table's ratio
   // where one is given, as the table has it, else at eb-com's.
   if (!options.points_table.empty() &&
       !write_product(points_product,
-                     points_table(observations, points, fit, options.table_ratio.empty() ? mass_ratio : ratio),
+                     points_table(observations, points, fit, options.table_ratio.empty() ? mass_ratio : ratio,
+                                  motion ? &motion->chosen_fit() : nullptr),
                      input_status)) {
     said.status = 1;
     return;
+  }
+  if (!options.periodogram.empty()) {
+    if (!motion || !motion->has_periodogram()) {
+      write_error_line(stderr, {"no periodogram written: ", motion   ? motion->periodogram_problem
+                                                            : fitted ? std::string("--motion=none searches no period")
+                                                                     : std::string("no mass ratio was fitted")});
+      said.status = 1;
+    } else if (!write_product(periodogram_product, periodogram_table(*motion), input_status)) {
+      said.status = 1;
+      return;
+    }
   }
   if (!options.scan_table.empty() && (options.scan_given || fitted)) {
     const RatioRange scan =
@@ -241,6 +260,11 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
   }
   answer.table.ratio = table_ratio.empty() ? ratio_as_shown(*fit) : table_ratio;
   answer.table.command = table_command(options, input, ratio_as_shown(*fit));
+  answer.motion = motion ? &*motion : nullptr;
+  answer.motion_options = &options.motion;
+  if (motion && motion->chosen != MotionModel::constant) {
+    answer.motion_table_command = table_command(options, input, motion_ratio_as_shown(*motion));
+  }
   // What leaving lines out or exchanging them did: the fit of every line.
   if (!options.excluded.empty() || !refit.unswapped.empty() || !refit.clipped.empty()) {
     std::vector<VelocityPoint> every_line = observations.points;
@@ -272,7 +296,8 @@ int main(int argc, char** argv) {
   }
   // A table on standard output keeps it to itself: the answer goes beside
   // it, on standard error.
-  const std::string* const products[] = {&options.table, &options.points_table, &options.scan_table};
+  const std::string* const products[] = {&options.table, &options.points_table, &options.scan_table,
+                                         &options.periodogram};
   const bool table_on_output = std::any_of(std::begin(products), std::end(products), [](const std::string* name) {
     return !name->empty() && names_standard_output(*name);
   });

@@ -5,43 +5,16 @@
 #include <iterator>
 
 #include "centre_of_mass/formula.hpp"
+#include "eb-com-q/figures.hpp"
 #include "numbers/fixed_point.hpp"
-#include "numbers/round_trip_decimal.hpp"
 
 namespace eb_com {
 namespace {
 
-// "%.<decimals>f", decimals from 0 to max_fixed_precision.
-std::string fixed(double value, int decimals) {
-  using Formatter = char* (*)(char*, double) noexcept;
-  static constexpr Formatter formatters[] = {format_fixed<0>, format_fixed<1>, format_fixed<2>, format_fixed<3>,
-                                             format_fixed<4>, format_fixed<5>, format_fixed<6>};
-  static_assert(std::size(formatters) == max_fixed_precision + 1);
-  char text[max_fixed_length];
-  return {text, formatters[decimals](text, value)};
-}
-
 std::string lf(double value) { return fixed(value, max_fixed_precision); }
 
-std::string whole(long long n) { return std::string(IntegerText(n).view()); }
-
 // A figure for a script: the fewest digits that read back as the same double.
-std::string figure(double value) {
-  char text[max_round_trip_length];
-  return {text, format_round_trip(text, value)};
-}
-
-// How many decimals show a value whose standard error is error to the
-// error's first significant digit: 0.0034 gives 3. At most 6.
-int decimals_for_error(double error) {
-  int decimals = 0;
-  double scaled = error;
-  while (decimals < 6 && !(scaled >= 1)) {
-    scaled *= 10;
-    ++decimals;
-  }
-  return decimals;
-}
+std::string figure(double value) { return round_trip(value); }
 
 // The columns with v1 and v2 exchanged, and their errors.
 std::string exchanged_column_list(std::span<const Column> columns) {
@@ -121,6 +94,12 @@ std::string fit_lines(const MassRatioAnswer& answer) {
   if (!refit.exchanged.empty()) {
     text +=
         "\n  lines where v1 and v2 look exchanged: " + counted_lines(refit.exchanged, "; --unswap fits them exchanged");
+  }
+  // Lines are judged against a constant gamma: where gamma moves, its
+  // motion puts them off, not their readings.
+  const bool moving = answer.motion != nullptr && answer.motion->chosen != MotionModel::constant;
+  if (moving && (!fit.outlying_lines.empty() || !refit.exchanged.empty())) {
+    text += "\n  (judged with gamma constant: its motion, below, may put them off)";
   }
   if (!refit.unswapped.empty()) {
     text += "\n  fitted with v1 and v2 exchanged (--unswap): " + counted_lines(refit.unswapped);
@@ -240,11 +219,6 @@ std::string tab_separated(std::span<const std::string> values) {
 
 }  // namespace
 
-std::string with_error(double value, double error) {
-  const int decimals = std::min(decimals_for_error(error) + 1, 6);
-  return fixed(value, decimals) + " +/- " + fixed(error, decimals);
-}
-
 double error_scale(const MassRatioFit& fit) {
   return fit.errors_given && scatter_against_errors(fit) == ScatterVerdict::more_than_promised
              ? std::sqrt(fit.reduced_chi_square)
@@ -273,12 +247,20 @@ std::string line_ranges(std::span<const long long> lines) {
 std::string answer_for_a_person(const MassRatioAnswer& answer) {
   const MassRatioFit& fit = answer.refit->result.fit;
   // A q that its error leaves open is not one to make a table for.
-  return heading(answer) + fit_lines(answer) + spread_lines(answer.refit->points, ratio_as_shown(fit)) +
-         (is_determined(fit) || !answer.table.written_to.empty() ? next_steps(answer) : "");
+  std::string text = heading(answer) + fit_lines(answer) + spread_lines(answer.refit->points, ratio_as_shown(fit)) +
+                     (is_determined(fit) || !answer.table.written_to.empty() ? next_steps(answer) : "");
+  if (answer.motion != nullptr) {
+    text += motion_for_a_person(*answer.motion, *answer.motion_options);
+    if (!answer.motion_table_command.empty()) {
+      text += "the table at that q, gamma's motion and all in vcm:\n  " + answer.motion_table_command + "\n";
+    }
+  }
+  return text;
 }
 
 std::string answer_header() {
   std::vector<std::string> names(std::begin(script_columns), std::end(script_columns));
+  for (const std::string_view name : motion_columns()) names.emplace_back(name);
   return tab_separated(names);
 }
 
@@ -317,11 +299,13 @@ std::string answer_for_a_script(const MassRatioAnswer& answer) {
                                            with_error(fit.gamma, fit.gamma_error),
                                            is_determined(fit) ? ratio_as_shown(fit) : ""};
   static_assert(std::size(script_columns) == 22);
-  return tab_separated(values);
+  std::vector<std::string> all(values.begin(), values.end());
+  for (std::string& value : motion_values(answer.motion, answer.motion_options)) all.push_back(std::move(value));
+  return tab_separated(all);
 }
 
 std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem) {
-  std::vector<std::string> values(std::size(script_columns));
+  std::vector<std::string> values(std::size(script_columns) + motion_columns().size());
   values[0] = whole(static_cast<long long>(point_count));
   values[7] = escaped(input);
   values[8] = escaped(problem);
@@ -339,10 +323,12 @@ std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows) {
 }
 
 std::string points_table(const VelocityPoints& observations, std::span<const VelocityPoint> points,
-                         const MassRatioFit* fit, double ratio) {
+                         const MassRatioFit* fit, double ratio, const ModelFit* motion) {
   const CentreOfMassFormula formula(ratio);
   const bool errors_given = observations.errors_given;
-  std::string table = "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\n";
+  std::string table =
+      "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\tvcm_motion\t"
+      "gamma_motion\n";
   // Each row in a buffer of its own, then onto the table: a million rows
   // are written without a string for every figure.
   char row[7 * (max_fixed_length + 1) + 32];
@@ -376,7 +362,17 @@ std::string points_table(const VelocityPoints& observations, std::span<const Vel
     *out++ = '\t';
     table.append(row, out);
     if (!observations.set_names.empty()) table += escaped(observations.set_names[p.set]);
-    table += '\n';
+    out = row;
+    *out++ = '\t';
+    if (motion != nullptr) {
+      out = format_fixed<max_fixed_precision>(out, motion->vcm_less_gamma[i]);
+      *out++ = '\t';
+      out = format_fixed<max_fixed_precision>(out, motion->motion[i]);
+    } else {
+      *out++ = '\t';
+    }
+    *out++ = '\n';
+    table.append(row, out);
   }
   return table;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "eb-com-q/centre_of_mass_motion.hpp"
+#include "eb-com-q/figures.hpp"
 #include "eb-com-q/mass_ratio_fit.hpp"
 #include "eb-com-q/mass_ratio_scan.hpp"
 #include "eb-com-q/refits.hpp"
@@ -23,7 +25,10 @@ struct TableOffer {
 };
 
 struct MassRatioAnswer {
-  std::string input;  // as the user named it
+  std::string input;               // as the user named it
+  const Motion* motion = nullptr;  // of the centre of mass, where q was fitted
+  const MotionOptions* motion_options = nullptr;
+  std::string motion_table_command;  // the table at the motion's q, where it moves
   const VelocityPoints* observations = nullptr;
   const Refit* refit = nullptr;  // the fit, the points fitted, what was exchanged or left out
   // Where lines were left out (--exclude, --clip) or exchanged: the fit of
@@ -61,14 +66,12 @@ std::string scan_table(const RatioRange& scan, std::span<const ScanRow> rows);
 // A header line that starts with '#', then for each point: its line, the
 // abscissa, v1, v2, their errors (empty where the file gives none), vcm at
 // ratio, and, where there is a fit, the residual in standard deviations and
-// whether it is outlying (1 or 0), then its data set (empty without). Six
-// decimals each.
+// whether it is outlying (1 or 0), then its data set (empty without), then
+// where the motion of the centre of mass was fitted, vcm at the chosen
+// model's q and gamma(t) of the model, each less the model's gamma of the
+// point's set (vcm_motion, gamma_motion). Six decimals each.
 std::string points_table(const VelocityPoints& observations, std::span<const VelocityPoint> points,
-                         const MassRatioFit* fit, double ratio);
-
-// A value and its error, each to the error's second significant digit:
-// "0.91014 +/- 0.00012".
-std::string with_error(double value, double error);
+                         const MassRatioFit* fit, double ratio, const ModelFit* motion = nullptr);
 
 // Line numbers as --exclude takes them: "3,7,10-12".
 std::string line_ranges(std::span<const long long> lines);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "eb-com-q/centre_of_mass_motion.hpp"
 #include "eb-com-q/mass_ratio_scan.hpp"
 #include "eb-com-q/velocity_points.hpp"
 
@@ -27,6 +28,8 @@ struct MassRatioOptions {
   std::string table_ratio;  // its mass ratio as given (--q); empty: the fitted q
   bool unswap = false;      // fit the lines that look exchanged exchanged
   bool clip = false;        // leave out the outlying lines, round by round
+  MotionOptions motion;
+  std::string periodogram;  // the periodogram's table to write; empty: none
 };
 
 // -1 where the arguments ask for the fit, filling options. Otherwise the

@@ -198,11 +198,11 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
   std::istringstream points(read_file(directory.file("points.tsv")));
   std::string line;
   std::getline(points, line);
-  EXPECT_EQ(line, "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset");
+  EXPECT_EQ(line, "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\tvcm_motion\tgamma_motion");
   int rows = 0;
   while (std::getline(points, line)) {
     const auto fields = tsv_fields(line);
-    ASSERT_EQ(fields.size(), 10u) << line;
+    ASSERT_EQ(fields.size(), 12u) << line;
     ++rows;
     EXPECT_EQ(fields[0], std::to_string(rows + 1));
     EXPECT_EQ(fields[4], "1.000000");
@@ -226,9 +226,9 @@ TEST(ToolMassRatio, ErrorColumnsWeighThePointsAndAnOutlyingLineIsNamed) {
     return std::string(text);
   };
   EXPECT_EQ(read_file(directory.file("points.tsv")),
-            "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\n"
+            "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\tvcm_motion\tgamma_motion\n"
             "1\t1.000000\t10.000000\t-20.000000\t\t\t" +
-                vcm(10, -20) + "\t\t\t\n2\t2.000000\t-20.000000\t10.000000\t\t\t" + vcm(-20, 10) + "\t\t\t\n");
+                vcm(10, -20) + "\t\t\t\t\t\n2\t2.000000\t-20.000000\t10.000000\t\t\t" + vcm(-20, 10) + "\t\t\t\t\t\n");
 }
 
 // Velocities and errors near the largest doubles fit as the same orbit
@@ -383,6 +383,76 @@ TEST(ToolMassRatio, ColumnsSetsAndExcludedLinesReadAsTheUserSays) {
   EXPECT_EQ(excluded.errors.find("line 13: excluded"), std::string::npos);
   EXPECT_NE(excluded.transcript.find("56 of 62 lines"), std::string::npos);
   EXPECT_NE(excluded.transcript.find("with every line as given, q was "), std::string::npos);
+}
+
+// Whether the centre of mass moves: the example triple system's outer orbit
+// (made with P3 = 1700 days, K3 = 3 km/s, q = 0.9) is found and fitted with
+// q, and drawn: each point's gamma in --points from the TSV's orbit, the
+// periodogram's grid as asked and its highest row the TSV's period. A
+// plain binary's centre of mass is constant; --motion=none asks nothing.
+TEST(ToolMassRatio, TheCentreOfMassMotionIsFoundAndDrawn) {
+  ScratchDirectory directory;
+  write_file(directory.file("triple.txt"), read_file(EB_COM_TRIPLE));
+  const RunResult text = run_q(directory, {"triple.txt"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.transcript.find("  the centre of mass moves: an outer orbit of 1669.5 +/- 28.2 days, K3 = 2.78 +/- "
+                                 "0.14 km/s; false-alarm probability 3.4e-24\n"),
+            std::string::npos)
+      << text.transcript;
+  EXPECT_NE(text.transcript.find("  q with this motion   0.8999 +/- 0.0034 (with gamma constant 0.9080 +/- 0.0032)\n"
+                                 "the table at that q, gamma's motion and all in vcm:\n"
+                                 "  eb-com-q --table=RV_HJX12_COM-EB_itter00.dat --q=0.8999 triple.txt\n"),
+            std::string::npos);
+
+  const RunResult tsv = run_q(directory, {"--format=tsv", "--points=points.tsv", "--periodogram=periodogram.tsv",
+                                          "--frequencies=0.0001:0.002:0.0001", "triple.txt"});
+  ASSERT_EQ(tsv.status, 0) << tsv.errors;
+  Row row = tsv_rows(tsv.transcript).at(0);
+  EXPECT_EQ(row["motion"], "circular");
+  EXPECT_LT(std::stod(row["p_constant"]), 1e-50);
+  EXPECT_LT(std::fabs(std::stod(row["outer_period"]) - 1700), 3 * std::stod(row["outer_period_error"]));
+  EXPECT_LT(std::fabs(std::stod(row["k3"]) - 3), 3 * std::stod(row["k3_error"]));
+  EXPECT_LT(std::fabs(std::stod(row["q_motion"]) - 0.9), 3 * std::stod(row["q_motion_error"]));
+  EXPECT_EQ(row["e3"], "0");
+  EXPECT_EQ(row["omega3"], "");
+  const double period = std::stod(row["outer_period"]), k3 = std::stod(row["k3"]), t3 = std::stod(row["t3"]);
+  std::istringstream points(read_file(directory.file("points.tsv")));
+  std::string line;
+  std::getline(points, line);
+  EXPECT_EQ(line, "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\tvcm_motion\tgamma_motion");
+  int rows = 0;
+  for (; std::getline(points, line); ++rows) {
+    const std::vector<std::string> fields = tsv_fields(line);
+    ASSERT_EQ(fields.size(), 12u) << line;
+    const double t = std::stod(fields[1]);
+    EXPECT_NEAR(std::stod(fields[11]), k3 * std::cos(2 * M_PI * (t - t3) / period), 2e-6) << line;
+  }
+  EXPECT_EQ(rows, 60);
+  std::istringstream periodogram(read_file(directory.file("periodogram.tsv")));
+  std::getline(periodogram, line);
+  EXPECT_EQ(line, "# frequency\tperiod\tpower");
+  std::getline(periodogram, line);
+  EXPECT_TRUE(line.starts_with("# false-alarm probability 0.01 at power 0.")) << line;
+  double highest = 0, highest_period = 0;
+  for (rows = 0; std::getline(periodogram, line); ++rows) {
+    const std::vector<std::string> fields = tsv_fields(line);
+    ASSERT_EQ(fields.size(), 3u) << line;
+    EXPECT_DOUBLE_EQ(std::stod(fields[0]), 0.0001 * (rows + 1)) << line;
+    if (std::stod(fields[2]) > highest) highest = std::stod(fields[2]), highest_period = std::stod(fields[1]);
+  }
+  EXPECT_EQ(rows, 20);
+  EXPECT_EQ(highest, std::stod(row["power"]));
+  EXPECT_EQ(highest_period, std::stod(row["period"]));
+
+  write_file(directory.file("plain.txt"), orbit_lines(35, true));
+  const RunResult plain = run_q(directory, {"plain.txt"});
+  EXPECT_NE(plain.transcript.find("  the centre of mass is constant within the errors: p = 0."), std::string::npos)
+      << plain.transcript;
+  const RunResult none = run_q(directory, {"--format=tsv", "--motion=none", "--periodogram=none.tsv", "plain.txt"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.errors, "eb-com-q: no periodogram written: --motion=none searches no period\n");
+  EXPECT_EQ(tsv_rows(none.transcript).at(0)["motion"], "");
+  EXPECT_FALSE(std::filesystem::exists(directory.file("none.tsv")));
 }
 
 // What a q says that a user may not see at once: exchanged lines, a q
@@ -565,7 +635,7 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
       {{"--frobnicate"}, 2, "eb-com-q: unknown option '--frobnicate' (see eb-com-q --help)\n"},
       {{"--points=p.txt", "a.txt", "b.txt"},
        2,
-       "eb-com-q: --table, --scan-table and --points take one file, not 2 (see eb-com-q --help)\n"},
+       "eb-com-q: --table, --scan-table, --points and --periodogram take one file, not 2 (see eb-com-q --help)\n"},
       {{"--columns=t,v1"}, 2, "eb-com-q: --columns=t,v1: the list does not name t, v1 and v2 (see eb-com-q --help)\n"},
       {{"--columns=t,v1,v2,sigma"},
        2,
@@ -613,8 +683,8 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
        "such as 0.91 (see eb-com-q --help)\n"},
       {{"--table=-", "--points=-"},
        2,
-       "eb-com-q: one of --table, --points and --scan-table at most goes to standard output (-) (see eb-com-q "
-       "--help)\n"},
+       "eb-com-q: one of --table, --points, --scan-table and --periodogram at most goes to standard output (-) (see "
+       "eb-com-q --help)\n"},
       {{"--table=t.dat", "--q=0.000"},
        2,
        "eb-com-q: --q=0.000: the mass ratio is not greater than 0; it must be a finite decimal number greater than 0, "
@@ -624,6 +694,34 @@ TEST(ToolMassRatio, WrongArgumentsAreRefusedBeforeAnythingIsRead) {
        "eb-com-q: --q=1e300: the mass ratio is out of range (1e-300 to 1e300); it must be a finite decimal number "
        "greater than 0, such as 0.91 (see eb-com-q --help)\n"},
       {{"--q=0.85"}, 2, "eb-com-q: --q is the mass ratio of --table (see eb-com-q --help)\n"},
+      // The motion's grid, period and model.
+      {{"--frequencies=0.01:0.001:0.0001"},
+       2,
+       "eb-com-q: --frequencies=0.01:0.001:0.0001: the grid holds no frequency: FMAX is less than FMIN (see eb-com-q "
+       "--help)\n"},
+      {{"--frequencies=0.001:0.01:0"},
+       2,
+       "eb-com-q: --frequencies=0.001:0.01:0: the grid has a step that is not above 0 (see eb-com-q --help)\n"},
+      {{"--frequencies=0:0.01:0.001"},
+       2,
+       "eb-com-q: --frequencies=0:0.01:0.001: the grid starts at no frequency above 0 (see eb-com-q --help)\n"},
+      {{"--frequencies=1e-9:1:1e-9"},
+       2,
+       "eb-com-q: --frequencies=1e-9:1:1e-9: the grid holds more than 10^8 frequencies (see eb-com-q --help)\n"},
+      {{"--frequencies=0.001:0.01"},
+       2,
+       "eb-com-q: --frequencies=0.001:0.01: the grid is not FMIN:FMAX:STEP, three numbers such as "
+       "0.0001:0.01:0.00001 (see eb-com-q --help)\n"},
+      {{"--outer-period=-1700"},
+       2,
+       "eb-com-q: --outer-period=-1700: the period is not a number greater than 0 (see eb-com-q --help)\n"},
+      {{"--motion=wobble"},
+       2,
+       "eb-com-q: --motion takes auto, none, constant, linear, quadratic, circular or keplerian, not 'wobble' (see "
+       "eb-com-q --help)\n"},
+      {{"--time-unit=weeks"},
+       2,
+       "eb-com-q: --time-unit takes days, hours, minutes, seconds or years, not 'weeks' (see eb-com-q --help)\n"},
       {{"--table=in.txt", "--q=0.85", "in.txt"}, 1, "eb-com-q: the table in.txt is the input: not written over\n"},
       {{"missing.txt"}, 1, "eb-com-q: missing.txt: No such file or directory\n"},
       {{"--scan-table=in.txt", "in.txt"}, 1, "eb-com-q: the scan table in.txt is the input: not written over\n"},
