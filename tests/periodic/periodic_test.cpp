@@ -15,7 +15,8 @@ using namespace eb_com;
 
 // Zechmeister and Kuerster's power, evaluated directly in double precision
 // with the C library's sine and cosine: the grid's is held to it.
-double direct_power(const std::vector<double>& t, const std::vector<double>& y, const std::vector<double>& e, double f) {
+double direct_power(const std::vector<double>& t, const std::vector<double>& y, const std::vector<double>& e,
+                    double f) {
   double total = 0;
   for (const double error : e) total += 1 / (error * error);
   double Y = 0, C = 0, S = 0, YY = 0, YC = 0, YS = 0, CC = 0, SS = 0, CS = 0;
@@ -52,8 +53,9 @@ TEST(Periodogram, EveryFrequencyAsTheFormulaEvaluatedDirectly) {
 // 14 radial velocities (Kuerster et al. 2008), whose highest peak lies near
 // 172 to 174 days, with a power above 0.92.
 TEST(Periodogram, TheWorkedExampleOfGj1046) {
-  const std::vector<double> t = {53281.83304, 53320.62631, 53578.91097, 53608.7735, 53624.71807, 53632.722, 53660.68277,
-                                 53750.60256, 53993.84856, 54006.77107, 54013.8003,  54014.61077, 54041.65276, 54047.65399};
+  const std::vector<double> t = {53281.83304, 53320.62631, 53578.91097, 53608.7735,  53624.71807,
+                                 53632.722,   53660.68277, 53750.60256, 53993.84856, 54006.77107,
+                                 54013.8003,  54014.61077, 54041.65276, 54047.65399};
   const std::vector<double> rv = {-1132.03, 411.517, -1670.58, -1524.58, -928.693, -615.173, 492.327,
                                   -1787.66, 326.437, 823.397,  1085.84,  1108.05,  1737.45,  1673.72};
   const std::vector<double> e = {3.21, 3.5, 4.84, 3.71, 4.3, 3.52, 3.45, 3.5, 3.3, 3.89, 3.58, 3.7, 3.07, 3.25};
@@ -78,13 +80,15 @@ TEST(FalseAlarm, BaluevsBoundAsItsFormulaGivesIt) {
     const int n = 8 + static_cast<int>(100 * unit(random));
     std::vector<double> t(n), w(n);
     double total = 0, mean = 0;
-    for (int i = 0; i < n; ++i) t[i] = 1000 * unit(random), w[i] = 0.1 + unit(random), total += w[i], mean += w[i] * t[i];
+    for (int i = 0; i < n; ++i)
+      t[i] = 1000 * unit(random), w[i] = 0.1 + unit(random), total += w[i], mean += w[i] * t[i];
     mean /= total;
     double variance = 0;
     for (int i = 0; i < n; ++i) variance += w[i] * (t[i] - mean) * (t[i] - mean) / total;
     const double f_max = 0.05 + unit(random), z = 0.05 + 0.7 * unit(random), N = n;
     const double gamma = std::sqrt(2 / (N - 1)) * std::exp(std::lgamma((N - 1) / 2) - std::lgamma((N - 2) / 2));
-    const double tau = gamma * f_max * std::sqrt(4 * M_PI * variance) * std::pow(1 - z, (N - 4) / 2) * std::sqrt((N - 1) * z / 2);
+    const double tau =
+        gamma * f_max * std::sqrt(4 * M_PI * variance) * std::pow(1 - z, (N - 4) / 2) * std::sqrt((N - 1) * z / 2);
     const double expected = -std::expm1(-tau) + std::pow(1 - z, (N - 3) / 2) * std::exp(-tau);
     EXPECT_NEAR(false_alarm_probability(z, f_max, t, w), expected, 1e-12 * expected + 1e-300) << series;
     // The level of a probability is the power that has it.
@@ -100,7 +104,8 @@ TEST(Kepler, TheEquationHoldsAndTheAnomaliesAgree) {
     const double anomaly = eccentric_anomaly(mean, e);
     ASSERT_NEAR(anomaly - e * std::sin(anomaly), mean, 1e-13) << e << " " << mean;
     // The true anomaly from the eccentric one, by its half-angle form.
-    const double nu = 2 * std::atan2(std::sqrt(1 + e) * std::sin(anomaly / 2), std::sqrt(1 - e) * std::cos(anomaly / 2));
+    const double nu =
+        2 * std::atan2(std::sqrt(1 + e) * std::sin(anomaly / 2), std::sqrt(1 - e) * std::cos(anomaly / 2));
     const KeplerFunctions f = kepler_functions(mean / (2 * M_PI) * 100, 100, 0, e);
     ASSERT_NEAR(f.cosine_part, std::cos(nu) + e, 1e-12);
     ASSERT_NEAR(f.sine_part, -std::sin(nu), 1e-12);
