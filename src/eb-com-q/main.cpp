@@ -77,7 +77,8 @@ void tell_reading(const VelocityPoints& observations, const MassRatioOptions& op
     write_error_line(stderr, {file, "line ", IntegerText(line.line), ": ", line.reason, ", left out"});
   }
   const long long rest = observations.left_out_count() - static_cast<long long>(observations.first_left_out.size());
-  if (rest > 0) write_error_line(stderr, {file, IntegerText(rest), " more lines left out"});
+  if (rest > 0)
+    write_error_line(stderr, {file, IntegerText(rest), rest == 1 ? " more line left out" : " more lines left out"});
   for (const LineRange& range : options.excluded) {
     if (range.last > observations.line_count) {
       write_error_line(stderr, {file, "--exclude=", options.excluded_text, ": the file has ",
@@ -136,10 +137,18 @@ bool write_product(const Product& product, const std::string& text, const struct
   return true;
 }
 
-std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityPoint> points) {
+// With data sets, each set's vcm at its zero point, as the table has it:
+// their offsets would otherwise widen V max - V min at every ratio.
+std::vector<ScanRow> scan_rows(const RatioRange& scan, std::span<const VelocityPoint> points, const MassRatioFit* fit) {
+  std::vector<double> offsets;
+  if (fit != nullptr && fit->sets.size() > 1) {
+    for (const SetGamma& set : fit->sets) offsets.push_back(set.offset);
+  }
   std::vector<ScanRow> rows;
   rows.reserve(static_cast<std::size_t>(scan.count()));
-  for (std::int64_t i = 0; i < scan.count(); ++i) rows.push_back(scan_ratio(ratio_of_text(scan.text(i)), points));
+  for (std::int64_t i = 0; i < scan.count(); ++i) {
+    rows.push_back(scan_ratio(ratio_of_text(scan.text(i)), points, offsets));
+  }
   return rows;
 }
 
@@ -150,10 +159,13 @@ struct Said {
   int status = 0;
 };
 
-void fail(Said& said, const MassRatioOptions& options, const std::string& input_name, std::size_t point_count,
-          const std::string& problem) {
+void fail(Said& said, const MassRatioOptions& options, const std::string& input_name,
+          const VelocityPoints& observations, const Refit& refit, const std::string& problem) {
   write_error_line(stderr, {input_name, ": ", problem});
-  if (options.tab_separated) said.text += problem_for_a_script(input_name, point_count, problem);
+  if (options.tab_separated) {
+    said.text += problem_for_a_script(input_name, refit.points.size(), problem, column_list_text(observations.columns),
+                                      why_eb_com_reads_otherwise(observations, refit));
+  }
   said.status = 1;
 }
 
@@ -225,7 +237,7 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
     const RatioRange scan =
         options.scan_given ? options.scan : default_ratio_range(fit->mass_ratio, fit->mass_ratio_error);
     // The scan costs a formula for every point and ratio: only where asked.
-    if (!write_product(scan_product, scan_table(scan, scan_rows(scan, points)), input_status)) {
+    if (!write_product(scan_product, scan_table(scan, scan_rows(scan, points, fit)), input_status)) {
       said.status = 1;
       return;
     }
@@ -255,7 +267,7 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
     }
   }
   if (!fitted) {
-    fail(said, options, input_name, points.size(), failure_text(refit.result.failure, points.size()));
+    fail(said, options, input_name, observations, refit, failure_text(refit.result.failure, points.size()));
     return;
   }
   answer.table.ratio = table_ratio.empty() ? ratio_as_shown(*fit) : table_ratio;

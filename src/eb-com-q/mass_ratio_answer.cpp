@@ -261,6 +261,8 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
 std::string answer_header() {
   std::vector<std::string> names(std::begin(script_columns), std::end(script_columns));
   for (const std::string_view name : motion_columns()) names.emplace_back(name);
+  names.emplace_back("columns");
+  names.emplace_back("eb_com_reads_otherwise");
   return tab_separated(names);
 }
 
@@ -301,14 +303,19 @@ std::string answer_for_a_script(const MassRatioAnswer& answer) {
   static_assert(std::size(script_columns) == 22);
   std::vector<std::string> all(values.begin(), values.end());
   for (std::string& value : motion_values(answer.motion, answer.motion_options)) all.push_back(std::move(value));
+  all.push_back(column_list_text(answer.observations->columns));
+  all.push_back(escaped(answer.table.why_not_eb_coms));
   return tab_separated(all);
 }
 
-std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem) {
-  std::vector<std::string> values(std::size(script_columns) + motion_columns().size());
+std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem,
+                                 const std::string& columns, const std::string& why_not_eb_coms) {
+  std::vector<std::string> values(std::size(script_columns) + motion_columns().size() + 2);
   values[0] = whole(static_cast<long long>(point_count));
   values[7] = escaped(input);
   values[8] = escaped(problem);
+  values[values.size() - 2] = columns;
+  values.back() = escaped(why_not_eb_coms);
   return tab_separated(values);
 }
 

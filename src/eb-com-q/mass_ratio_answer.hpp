@@ -56,7 +56,8 @@ std::string answer_for_a_person(const MassRatioAnswer& answer);
 // fitted, or with its problem.
 std::string answer_header();
 std::string answer_for_a_script(const MassRatioAnswer& answer);
-std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem);
+std::string problem_for_a_script(const std::string& input, std::size_t point_count, const std::string& problem,
+                                 const std::string& columns = {}, const std::string& why_not_eb_coms = {});
 
 // A header line that starts with '#', then for each ratio of the scan: q as
 // its decimal, then V max, V min, their difference, the mean and the

@@ -56,7 +56,7 @@ constexpr std::string_view help_pieces[] = {
     "                       trend, trend_error, period, power, fap, q_motion,\n"
     "                       q_motion_error, outer_period, outer_period_error,\n"
     "                       k3, k3_error, e3, e3_error, omega3, t3,\n"
-    "                       mass_function3\n"
+    "                       mass_function3, columns, eb_com_reads_otherwise\n"
     "  --scan=FROM:TO:STEP  the mass ratios to compute vcm for (decimals; by\n"
     "                       default forty or more around the fitted q)\n"
     "  --scan-table=FILE    write the scan to FILE: for each q, V max, V min,\n"

@@ -119,14 +119,14 @@ double ratio_of_text(std::string_view decimal) {
   return value;
 }
 
-ScanRow scan_ratio(double ratio, std::span<const VelocityPoint> points) {
+ScanRow scan_ratio(double ratio, std::span<const VelocityPoint> points, std::span<const double> set_offsets) {
   const CentreOfMassFormula formula(ratio);
   VcmRange range;
   // The mean and the squares about it in one pass (Welford's), each vcm
   // computed once: the formula is the scan's cost.
   double mean = 0, squares = 0, count = 0;
   for (const VelocityPoint& p : points) {
-    const double vcm = formula(p.velocity1, p.velocity2);
+    const double vcm = formula(p.velocity1, p.velocity2) - (set_offsets.empty() ? 0 : set_offsets[p.set]);
     range.note(vcm);
     count += 1;
     const double off = vcm - mean;

@@ -46,6 +46,8 @@ struct ScanRow {
   double deviation;  // the standard deviation of vcm, n - 1 in the divisor
 };
 
-ScanRow scan_ratio(double ratio, std::span<const VelocityPoint> points);
+// set_offsets: each data set's zero point from the first's, taken off its
+// points' vcm as the table takes it off; none for one set or no fit.
+ScanRow scan_ratio(double ratio, std::span<const VelocityPoint> points, std::span<const double> set_offsets = {});
 
 }  // namespace eb_com

@@ -19,8 +19,9 @@ std::string why_eb_com_reads_otherwise(const VelocityPoints& observations, const
         columns[2] == Column::velocity2)) {
     add("the columns " + column_list_text(columns));
   }
-  if (observations.left_out_count() > 0)
-    add(std::string(IntegerText(observations.left_out_count()).view()) + " lines left out");
+  if (const long long count = observations.left_out_count(); count > 0) {
+    add(std::string(IntegerText(count).view()) + (count == 1 ? " line left out" : " lines left out"));
+  }
   if (observations.commas) add("commas");
   if (observations.comments) add("comments");
   if (observations.byte_order_mark) add("a byte-order mark");

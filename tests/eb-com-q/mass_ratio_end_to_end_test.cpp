@@ -307,7 +307,7 @@ TEST(ToolMassRatio, LinesGivingNoPointAreNamedTenAtMostAndNeverFilledIn) {
             "eb-com-q: line 31: 'x' in column v2 is no number, left out\n"
             "eb-com-q: line 32: no number (a heading?), left out\n"
             "eb-com-q: line 33: no number (a heading?), left out\n"
-            "eb-com-q: 1 more lines left out\n");
+            "eb-com-q: 1 more line left out\n");
   // Line 6 decided the layout; the orbit's lines, the one of commas and
   // the one with a comment are points, and nothing was filled in.
   EXPECT_EQ(tsv_fields(result.transcript.substr(result.transcript.find('\n') + 1))[0], "22");
@@ -359,11 +359,19 @@ TEST(ToolMassRatio, ColumnsSetsAndExcludedLinesReadAsTheUserSays) {
   EXPECT_EQ(csv_tsv.errors, "eb-com-q: line 1: no number (a heading?), left out\n");
   const auto fitted = [](const std::string& tsv) {
     Row row = tsv_rows(tsv).at(0);
-    for (const char* name : {"file", "left_out_lines"}) row.erase(name);
+    for (const char* name : {"file", "left_out_lines", "eb_com_reads_otherwise"}) row.erase(name);
     return row;
   };
   EXPECT_EQ(fitted(csv_tsv.transcript), fitted(spaced_tsv.transcript));
   EXPECT_EQ(tsv_rows(spaced_tsv.transcript).at(0)["sets"], "FEROS,HARPS");
+  EXPECT_EQ(tsv_rows(spaced_tsv.transcript).at(0)["columns"], "t,v1,v2,e1,e2,set");
+  EXPECT_EQ(tsv_rows(spaced_tsv.transcript).at(0)["eb_com_reads_otherwise"],
+            "the columns t,v1,v2,e1,e2,set, 1 line left out, comments");
+  // The scan takes each set at its zero point, as the table does: at the
+  // fitted q its V max - V min is the orbit's scatter, not the sets' 6 km/s.
+  const RunResult scanned = run_q(directory, {columns, "--scan=0.80:0.80:0.01", "--scan-table=-", "spaced.txt"});
+  const std::string spread = scanned.transcript.substr(scanned.transcript.find("\n0.80\t") + 6);
+  EXPECT_LT(std::stod(spread.substr(spread.find('\t', spread.find('\t') + 1) + 1)), 5) << scanned.transcript;
 
   // Without --columns, the instrument's column leaves every line out, and
   // the message says what would read it.
