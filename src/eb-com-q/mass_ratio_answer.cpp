@@ -333,6 +333,7 @@ std::string points_table(const VelocityPoints& observations, std::span<const Vel
                          const MassRatioFit* fit, double ratio, const ModelFit* motion) {
   const CentreOfMassFormula formula(ratio);
   const bool errors_given = observations.errors_given;
+  const bool offsets = fit != nullptr && observations.set_names.size() > 1;
   std::string table =
       "# line\tabscissa\tv1\tv2\terror1\terror2\tvcm\tresidual\toutlying\tset\tvcm_motion\t"
       "gamma_motion\n";
@@ -359,7 +360,8 @@ std::string points_table(const VelocityPoints& observations, std::span<const Vel
       *out++ = '\t';
       *out++ = '\t';
     }
-    field(formula(p.velocity1, p.velocity2));
+    // With data sets, vcm at the first set's zero point, as the table has it.
+    field(formula(p.velocity1, p.velocity2) - (offsets ? fit->sets[p.set].offset : 0));
     if (fit != nullptr) {
       field(fit->residuals[i]);
       *out++ = is_outlying(fit->residuals[i]) ? '1' : '0';

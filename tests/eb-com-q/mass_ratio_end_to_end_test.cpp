@@ -372,6 +372,17 @@ TEST(ToolMassRatio, ColumnsSetsAndExcludedLinesReadAsTheUserSays) {
   const RunResult scanned = run_q(directory, {columns, "--scan=0.80:0.80:0.01", "--scan-table=-", "spaced.txt"});
   const std::string spread = scanned.transcript.substr(scanned.transcript.find("\n0.80\t") + 6);
   EXPECT_LT(std::stod(spread.substr(spread.find('\t', spread.find('\t') + 1) + 1)), 5) << scanned.transcript;
+  // So do the points' vcm: each row's the table's, to its three decimals.
+  const RunResult tabled = run_q(directory, {columns, "--q=0.8", "--table=-", "--points=points.tsv", "spaced.txt"});
+  std::istringstream table_rows(tabled.transcript), point_rows(read_file(directory.file("points.tsv")));
+  std::string table_row, point_row;
+  std::getline(point_rows, point_row);
+  int rows = 0;
+  for (; std::getline(table_rows, table_row) && std::getline(point_rows, point_row); ++rows) {
+    EXPECT_NEAR(std::stod(tsv_fields(point_row)[6]), std::stod(table_row.substr(table_row.find(' '))), 0.0005)
+        << point_row << " | " << table_row;
+  }
+  EXPECT_EQ(rows, 60);
 
   // Without --columns, the instrument's column leaves every line out, and
   // the message says what would read it.
