@@ -64,9 +64,25 @@ draw "$scratch/no-such-eb-com-q" "eb-com-q did not read ZYKWo_HJX12_RV12.txt"
 } > ZYKWo_HJX12_RV12.txt
 "$@" > /dev/null 2>&1
 draw "$q_command" "^velocities.png: 41 points, eb-com-q's fit q = 0.80.*, 1 outlying; eb-com's table has read error1 as v2"
+# eb-com-q's table of the same file is told from eb-com's, and read.
+$q_command --table=RV_HJX12_COM-EB_itter00.dat --q=0.8 > /dev/null
+draw "$q_command" "^velocities.png: 41 points, .*q = M2/M1 = 0.800, as the table was made, eb-com-q's; the centre"
+
+# Two instruments, read with the options given: each set at its zero point.
+{
+  echo "JD,v1,v2,instrument"
+  for i in $(seq 1 30); do
+    awk -v i="$i" 'BEGIN { s = sin(0.7 * i); o = i % 2 ? 0 : 6; printf "%d,%.3f,%.3f,%s\n", 2460000 + i,
+      10 + o + 64 * s + 0.3 * sin(i * i), 10 + o - 80 * s + 0.3 * cos(i), i % 2 ? "FEROS" : "HARPS" }'
+  done
+} > ZYKWo_HJX12_RV12.txt
+EB_COM_Q_OPTIONS=--columns=t,v1,v2,set $q_command --columns=t,v1,v2,set --table=RV_HJX12_COM-EB_itter00.dat \
+  --q=0.8 > /dev/null 2>&1
+EB_COM_Q_OPTIONS=--columns=t,v1,v2,set draw "$q_command" \
+  "^velocities.png: 30 points, eb-com-q's fit q = 0.80.*; q = M2/M1 = 0.800, as the table was made; the centre of mass: constant"
 
 sed 's/^/HARPS /' "$examples/ZYKWo_HJX12_RV12.txt" > ZYKWo_HJX12_RV12.txt
 "$@" > /dev/null 2>&1
 draw "$q_command" "no number (a heading?)"
-echo "picture: drawn for the sample and for a file of errors with eb-com-q's fit, refused with the reason" \
-     "without eb-com-q and for a file of no point"
+echo "picture: drawn for the sample, for a file of errors with eb-com's table and with eb-com-q's, for two" \
+     "instruments read with EB_COM_Q_OPTIONS, refused with the reason without eb-com-q and for a file of no point"
