@@ -1,8 +1,10 @@
 // Runs one program of the WebAssembly build as a process runs in a folder
 // of its own: the files it is given are the folder's, and what comes back
-// is its exit status, its standard output and error, and the files it wrote
-// or changed. A module's main runs once, so every run is a fresh instance.
-// The page and the tests under node run the programs through this alone.
+// is its exit status, its standard output and error, the files it wrote or
+// changed there, and those it wrote in /out (where the page asks for its
+// products, so that no product's name can meet the input's). A module's
+// main runs once, so every run is a fresh instance. The page's workers and
+// the tests under node run the programs through this alone.
 'use strict';
 
 async function runProgram(create, files, args, moduleOptions) {
@@ -16,6 +18,7 @@ async function runProgram(create, files, args, moduleOptions) {
   }, moduleOptions));
   const FS = module.FS;
   FS.mkdir('/work');
+  FS.mkdir('/out');
   for (const [name, bytes] of Object.entries(files)) FS.writeFile('/work/' + name, bytes);
   FS.chdir('/work');
   // Descriptors 1 and 2 become files in memory (the lowest free numbers are
@@ -26,14 +29,16 @@ async function runProgram(create, files, args, moduleOptions) {
   FS.open('/stdout', 'w');
   FS.open('/stderr', 'w');
   const status = module.callMain(args);
+  const filesIn = (folder) => FS.readdir(folder).filter((name) => FS.isFile(FS.stat(folder + '/' + name).mode));
   const written = {};
-  for (const name of FS.readdir('/work')) {
-    if (!FS.isFile(FS.stat('/work/' + name).mode)) continue;
+  for (const name of filesIn('/work')) {
     const bytes = FS.readFile('/work/' + name);
     const given = files[name];
     if (given === undefined || !sameBytes(bytes, given)) written[name] = bytes;
   }
-  return {status, stdout: FS.readFile('/stdout'), stderr: FS.readFile('/stderr'), written};
+  const products = {};
+  for (const name of filesIn('/out')) products['/out/' + name] = FS.readFile('/out/' + name);
+  return {status, stdout: FS.readFile('/stdout'), stderr: FS.readFile('/stderr'), written, products};
 }
 
 function sameBytes(a, b) {

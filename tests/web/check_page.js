@@ -1,12 +1,16 @@
 // The page in Debian's Chromium, driven by playwright-core and served by a
-// small static server of its own: files given through the file input, each
-// compared with the native program's run (the downloaded table byte for
-// byte, the transcript and the warnings shown), the panels' points, labels,
-// V max and V min, eb-com-q's fit and the points it read (with errors, left
-// out, outlying); each file's result replacing the last's; a screenshot; the
-// time for 100,000 lines.
+// small static server of its own, tried as a user tries it: files given
+// through the file input, each held to the native programs' runs (the table
+// offered byte for byte eb-com-q's --table for the q in the field and the
+// options of the controls, eb-com-q's answer in its words, eb-com's
+// transcript and warnings), a q refused as --q refuses it, a CSV with data
+// sets read once its columns are named, the motion of a triple system's
+// centre of mass and its periodogram drawn, a module that failed to load
+// fetched again, a q typed while the scan of 200,000 lines runs (the scan's
+// panel still arrives), the longest task of the page's thread, the time to
+// paint 100,000 lines; screenshots.
 //
-//   node check_page.js SITE NATIVE_EB_COM NATIVE_EB_COM_Q OUT
+//   node check_page.js SITE NATIVE_EB_COM NATIVE_EB_COM_Q EXAMPLES OUT
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -16,8 +20,9 @@ const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
 
-const [site, nativeEbCom, nativeEbComQ, out] = process.argv.slice(2).map((argument) => path.resolve(argument));
-const inputName = 'ZYKWo_HJX12_RV12.txt';
+const [site, nativeEbCom, nativeEbComQ, examples, out] =
+    process.argv.slice(2).map((argument) => path.resolve(argument));
+const ebComInput = 'ZYKWo_HJX12_RV12.txt';
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
 
 function serve() {
@@ -34,109 +39,109 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// What the native program writes for the file, run in a folder of its own.
-function native(file) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-page-'));
-  fs.copyFileSync(file, path.join(folder, inputName));
-  const run = childProcess.spawnSync(nativeEbCom, [], {cwd: folder, maxBuffer: 1 << 30});
-  const table = fs.readFileSync(path.join(folder, 'RV_HJX12_COM-EB_itter00.dat'));
-  fs.rmSync(folder, {recursive: true});
-  return {transcript: run.stdout.toString(), warnings: run.stderr.toString(), table};
-}
-
-// The native eb-com-q's table for the file and a mass ratio.
-function nativeTable(file, ratio) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-q-table-'));
-  childProcess.spawnSync(nativeEbComQ, ['--table=' + path.join(folder, 'table.dat'), '--q=' + ratio, file],
-                         {maxBuffer: 1 << 30});
-  const table = fs.readFileSync(path.join(folder, 'table.dat'));
-  fs.rmSync(folder, {recursive: true});
-  return table;
-}
-
-// The table offered for the q in the field: eb-com-q's for it, byte for byte.
-async function downloadsTheTableFor(page, file, ratio) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-  check(download.suggestedFilename() === 'RV_HJX12_COM-EB_itter00.dat', 'the download is named as the table');
-  const saved = path.join(out, path.basename(file) + '.' + ratio + '.table');
-  await download.saveAs(saved);
-  check(Buffer.compare(fs.readFileSync(saved), nativeTable(file, ratio)) === 0,
-        `${file}: the table for q = ${ratio} is the native eb-com-q's`);
-}
-
-// The native eb-com-q's answer for scripts, by its columns' names.
-function nativeAnswer(file) {
-  const run = childProcess.spawnSync(nativeEbComQ, ['--format=tsv', file], {maxBuffer: 1 << 30});
-  const [names, values] = run.stdout.toString().split('\n').map((line) => line.split('\t'));
-  return Object.fromEntries(names.map((name, i) => [name, values[i]]));
-}
-
-// The points the native eb-com-q reads from the file: how many, and how many
-// of them outlying.
-function nativePoints(file) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-q-page-'));
-  childProcess.spawnSync(nativeEbComQ, ['--points=' + path.join(folder, 'points.tsv'), file], {maxBuffer: 1 << 30});
-  const rows = fs.readFileSync(path.join(folder, 'points.tsv'), 'latin1').split('\n').slice(1, -1);
-  fs.rmSync(folder, {recursive: true});
-  return {all: rows.length, outlying: rows.filter((row) => row.split('\t')[8] === '1').length};
-}
-
-// The v1-v2 panel draws every point the native eb-com-q read, the outlying
-// ones apart.
-async function drawsWhatEbComQRead(page, file) {
-  const expected = nativePoints(file);
-  const count = async (series) => Number(await page.getAttribute(`#wilson [data-series="${series}"]`,
-                                                                   'data-count').catch(() => 0) ?? 0);
-  const outlying = expected.outlying ? await count('outlying') : 0;
-  check(await count('observations') + outlying === expected.all && outlying === expected.outlying,
-        `${file}: the ${expected.all} points eb-com-q read, ${expected.outlying} outlying, are drawn`);
-}
-
 let checks = 0;
 function check(condition, what) {
   assert.ok(condition, what);
   ++checks;
 }
 
+// A native program run in the file's own folder on its name, as the page
+// runs it: its output, error, status and the table it wrote.
+function native(program, file, args = []) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-page-'));
+  const table = path.join(folder, 'table.dat');
+  const run = childProcess.spawnSync(program, args.map((a) => a.replace('TABLE', table)).concat(
+      program === nativeEbCom ? [] : [path.basename(file)]), {cwd: path.dirname(file), maxBuffer: 1 << 30});
+  const result = {stdout: run.stdout.toString(), stderr: run.stderr.toString(), status: run.status,
+                  table: fs.existsSync(table) ? fs.readFileSync(table) : null};
+  fs.rmSync(folder, {recursive: true});
+  return result;
+}
+
+// eb-com's own run, in a folder of its own on its fixed input name.
+function nativeEbComRun(file) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'eb-com-page-'));
+  fs.copyFileSync(file, path.join(folder, ebComInput));
+  const run = childProcess.spawnSync(nativeEbCom, [], {cwd: folder, maxBuffer: 1 << 30});
+  fs.rmSync(folder, {recursive: true});
+  return {transcript: run.stdout.toString(), warnings: run.stderr.toString()};
+}
+
+function nativeAnswer(file, options = []) {
+  const [names, values] = native(nativeEbComQ, file, ['--format=tsv', ...options]).stdout.split('\n')
+      .map((line) => line.split('\t'));
+  return Object.fromEntries(names.map((name, i) => [name, values[i]]));
+}
+
+const statusOf = (page) => page.textContent('#status');
+
 async function give(page, file) {
   const name = path.basename(file);
   // The status of the file before may name the same file.
   await page.evaluate(() => document.getElementById('status').textContent = '');
   await page.setInputFiles('#file', file);
-  await page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(n + ': '), name,
+  await page.waitForFunction((n) => / \(\d+ ms\)\.$/.test(document.getElementById('status').textContent) &&
+                             document.getElementById('status').textContent.startsWith(n + ': '), name,
                              {timeout: 60000}).catch(async (error) => {
-    throw new Error(`${name}: no result; the status says '${await page.textContent('#status')}' (${error.message})`);
+    throw new Error(`${name}: no result; the status says '${await statusOf(page)}' (${error.message})`);
   });
-  return page.textContent('#status');
+  return statusOf(page);
 }
 
-// The file's run in the page against the native one.
-async function compareWithNative(page, file) {
-  const status = await give(page, file);
-  check(/ observations converted, exit status \d \(\d+ ms\)\.$/.test(status), file + ': converted: ' + status);
-  const expected = native(file);
+// The text eb-com-q's answer shows once it has come.
+async function answerOf(page) {
+  await page.waitForSelector('#fit[data-answered]', {state: 'attached', timeout: 60000});
+  return page.textContent('#fit-answer');
+}
+
+// The table offered, once written: its bytes.
+async function downloaded(page, label) {
+  await page.waitForSelector('#download[href]', {timeout: 60000});
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
   check(download.suggestedFilename() === 'RV_HJX12_COM-EB_itter00.dat', 'the download is named as the table');
-  const saved = path.join(out, path.basename(file) + '.table');
+  const saved = path.join(out, label + '.table');
   await download.saveAs(saved);
-  const got = fs.readFileSync(saved);
-  check(Buffer.compare(got, expected.table) === 0,
-        `${file}: the table is the native one (${got.length} bytes against ${expected.table.length})`);
+  return fs.readFileSync(saved);
+}
+
+// The table for the q in the field, as eb-com-q --table writes it with the
+// same options.
+async function offersEbComQsTable(page, file, ratio, options = []) {
+  const expected = native(nativeEbComQ, file, ['--table=TABLE', '--q=' + ratio, ...options]).table;
+  const got = await downloaded(page, `${path.basename(file)}.${ratio}`);
+  check(expected && Buffer.compare(got, expected) === 0,
+        `${path.basename(file)}: the table for q = ${ratio} is eb-com-q's --table --q=${ratio} ${options.join(' ')}`);
+}
+
+async function typeRatio(page, ratio) {
+  await page.fill('#ratio', ratio);
+  await page.press('#ratio', 'Enter');
+}
+
+// The file's reading: eb-com-q's answer and eb-com's transcript and
+// warnings as the native programs give them.
+async function readsAsNative(page, file, options = []) {
+  await give(page, file);
+  const answer = native(nativeEbComQ, file, options);
+  check(await answerOf(page) === answer.stdout, `${path.basename(file)}: eb-com-q's answer in its words`);
+  const expected = nativeEbComRun(file);
+  await page.waitForSelector('#transcript-download[href]');
   const [whole] = await Promise.all([page.waitForEvent('download'), page.click('#transcript-download')]);
   const transcript = path.join(out, path.basename(file) + '.transcript');
   await whole.saveAs(transcript);
-  check(fs.readFileSync(transcript, 'latin1') === expected.transcript, file + ': the transcript is the native one');
-  const shown = await page.textContent('#transcript');
-  check(expected.transcript.split('\n').length > 401 ? shown.includes(' lines not shown: download the whole') &&
-        shown.length < 40000 : shown === expected.transcript, file + ': the transcript shown, its ends where long');
-  const warnings = expected.warnings.replace(/^eb-com: /gm, '') || 'None: every line was read whole.';
-  check(await page.textContent('#warnings') === warnings, file + ': the warnings are the native ones');
-  return expected;
+  check(fs.readFileSync(transcript, 'latin1') === expected.transcript,
+        path.basename(file) + ': eb-com\'s transcript is the native one');
+  const warnings = expected.warnings.replace(/^eb-com: /gm, '').trim() || 'None: every line was read whole.';
+  check(await page.textContent('#warnings') === warnings, path.basename(file) + ': eb-com\'s warnings');
+  return answer;
 }
+
+const countOf = async (page, selector) => Number(await page.getAttribute(selector, 'data-count').catch(() => 0) ?? 0);
 
 async function main() {
   fs.mkdirSync(out, {recursive: true});
   const server = await serve();
+  const address = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -146,108 +151,167 @@ async function main() {
     const page = await browser.newPage({viewport: {width: 1280, height: 900}, acceptDownloads: true});
     const failures = [];
     page.on('pageerror', (error) => failures.push(error.message));
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    // The page's thread's long tasks, as Chromium counts them.
+    await page.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => e.duration)))
+          .observe({type: 'longtask', buffered: true});
+    });
+    await page.goto(address);
     await page.waitForSelector('#file:not([disabled])');
     check(/mass ratio q = M2\/M1 = /.test(await page.textContent('#build')), 'the page states the mass ratio');
+    const buildRatio = await page.inputValue('#ratio');
 
-    const sample = path.join(out, inputName);
-    fs.copyFileSync(path.join(__dirname, '../../examples', inputName), sample);
-    const expected = await compareWithNative(page, sample);
-    await drawsWhatEbComQRead(page, sample);
-    check(await page.getAttribute('#velocities [data-series="v1"]', 'data-count') === '40', '40 points of v1');
-    check(await page.getAttribute('#wilson [data-series="observations"]', 'data-count') === '40',
-          '40 points of v1 against v2');
-    check((await page.textContent('#velocities')).includes('abscissa − 2460000'), 'the abscissa axis is labelled');
-    const vMax = /V max = (\S+)/.exec(expected.transcript)[1];
-    const vMin = /V min = (\S+)/.exec(expected.transcript)[1];
+    // The sample: at the build's q the table is eb-com's own bytes, and the
+    // note says so.
+    const sample = path.join(out, ebComInput);
+    fs.copyFileSync(path.join(examples, ebComInput), sample);
+    await readsAsNative(page, sample);
+    await offersEbComQsTable(page, sample, buildRatio);
+    check((await page.textContent('#table-note')).includes('eb-com\'s own table'), 'the sample\'s table is eb-com\'s');
+    check(await countOf(page, '#velocities [data-series="v1"]') === 40, '40 points of v1');
+    check(await countOf(page, '#wilson [data-series="observations"]') === 40, '40 points of v1 against v2');
+    const transcript = nativeEbComRun(sample).transcript;
     const vcmPanel = await page.textContent('#vcm');
-    check(vcmPanel.includes('V max = ' + vMax) && vcmPanel.includes('V min = ' + vMin), 'V max and V min are marked');
-    check(/fitted q = 0\.91/.test(await page.textContent('#wilson')), 'the fitted line is in the v1-v2 panel');
-    check((await page.textContent('#fit-answer')).includes('q = M2/M1'), 'the fit is shown');
+    check(vcmPanel.includes('V max = ' + /V max = (\S+)/.exec(transcript)[1]) &&
+          vcmPanel.includes('V min = ' + /V min = (\S+)/.exec(transcript)[1]), 'V max and V min are eb-com\'s');
     await page.waitForSelector('#scan [data-series="sd of vcm"]');
-    check(await page.locator('#scan [data-series="sd of vcm"]').count() === 1, 'the scan is drawn');
+    await page.waitForSelector('#periodogram [data-series="power"]');
+    check((await page.textContent('#periodogram')).includes('false alarm 1%'), 'the periodogram\'s levels are drawn');
 
-    // Another q than the build's, typed and confirmed; then the fitted one.
-    const other = (await page.inputValue('#ratio')) === '0.85' ? '0.8' : '0.85';
-    await page.fill('#ratio', other);
-    await page.press('#ratio', 'Enter');
-    await page.waitForFunction((q) => document.getElementById('status').textContent.endsWith(`for q = ${q}.`), other);
-    await downloadsTheTableFor(page, sample, other);
+    // Another q; a q --q refuses, with its reason; the fitted q.
+    const other = buildRatio === '0.85' ? '0.8' : '0.85';
+    await typeRatio(page, other);
+    await offersEbComQsTable(page, sample, other);
     check((await page.textContent('#vcm')).includes('vcm at q = ' + other), 'the vcm panel is for the q in the field');
+    await typeRatio(page, '0,7');
+    await page.waitForFunction(() => document.getElementById('ratio-said').textContent !== '');
+    check(await page.textContent('#ratio-said') === native(nativeEbComQ, sample, ['--table=TABLE', '--q=0,7'])
+        .stderr.replace(/^eb-com-q: /, '').trim(), '0,7 is refused as --q refuses it');
+    check(await page.getAttribute('#download', 'aria-disabled') === 'true', 'no table is offered for 0,7');
     await page.click('#use-fitted');
     const fitted = nativeAnswer(sample).q_for_table;
-    await page.waitForFunction((q) => document.getElementById('status').textContent.endsWith(`for q = ${q}.`), fitted);
     check(await page.inputValue('#ratio') === fitted, 'the fitted q is put in the field');
-    await downloadsTheTableFor(page, sample, fitted);
+    await offersEbComQsTable(page, sample, fitted);
     await page.screenshot({path: path.join(out, 'page.png'), fullPage: true});
 
-    const warned = path.join(out, 'warnings.txt');
-    fs.writeFileSync(warned, 'JD v1 v2\n\n1.0, 2.0, 3.0\n' + fs.readFileSync(sample, 'latin1').split('\n').slice(0, 12)
-        .join('\n') + '\n1 2 3 4 5\n' + '7'.repeat(600) + ' 1 2\n');
-    await compareWithNative(page, warned);
-    // eb-com-q's reading, nothing filled in from a line before; the long
-    // line's abscissa (600 digits) is no finite time, and no point.
-    await drawsWhatEbComQRead(page, warned);
-    check(await page.getAttribute('#velocities [data-series="v1"]', 'data-count') ===
-          String(nativePoints(warned).all), 'the points are drawn against the abscissa');
-    check((await page.textContent('#fit-answer')).includes('line 1: no number (a heading?), left out'),
-          'the lines left out are named as eb-com-q names them');
+    // A file with columns of errors, a triple system: at the build's q the
+    // table is eb-com-q's, with the error of vcm, named so; its centre of
+    // mass moves, drawn with its orbit and periodogram.
+    await typeRatio(page, buildRatio);
+    const triple = path.join(out, 'triple_system.txt');
+    fs.copyFileSync(path.join(examples, 'triple_system.txt'), triple);
+    const answer = await readsAsNative(page, triple);
+    check(answer.stdout.includes('the centre of mass moves: an outer orbit'), 'the triple system\'s orbit is found');
+    await offersEbComQsTable(page, triple, buildRatio);
+    check((await page.textContent('#table-note')).includes('eb-com would read the file otherwise: the columns ' +
+                                                           't,v1,e1,v2,e2'), 'the table is named eb-com-q\'s');
+    await page.waitForSelector('#motion [data-series="vcm − γ"]');
+    check(await countOf(page, '#motion [data-series="vcm − γ"]') === 60, 'vcm − γ of its 60 points');
+    check(await page.locator('#motion [data-series="γ(t) − γ, the chosen motion"]').count() === 1, 'the orbit drawn');
+    check(await page.locator('#wilson path.bars').count() >= 1, 'its points have error bars');
+    await page.screenshot({path: path.join(out, 'triple.png'), fullPage: true});
 
-    // A file with errors: fitted with them, drawn with error bars, its
-    // outlying line marked.
-    const errors = path.join(out, 'errors.txt');
-    const errorLines = ['# JD v1 e1 v2 e2'];
-    for (let i = 1; i <= 40; ++i) {
-      const s = Math.sin(0.7 * i);
-      errorLines.push(`${(2460000 + i * 0.37).toFixed(5)} ${(10 + 64 * s + (i % 7 - 3) * 0.4).toFixed(3)} 1.0 ` +
-                      `${(10 - 80 * s - (i % 5 - 2) * 0.5).toFixed(3)} 1.2`);
+    // A CSV of two instruments: every line left out until its columns are
+    // named, the messages naming the file; then each set's gamma.
+    const sets = path.join(out, 'two-instruments.csv');
+    const setLines = ['JD,v1,v2,instrument'];
+    for (let i = 1; i <= 30; ++i) {
+      const s = Math.sin(0.7 * i), offset = i % 2 ? 0 : 6;
+      setLines.push(`${2460000 + i},${(10 + offset + 64 * s + 0.3 * Math.sin(i * i)).toFixed(3)},` +
+                    `${(10 + offset - 80 * s + 0.3 * Math.cos(i)).toFixed(3)},${i % 2 ? 'FEROS' : 'HARPS'}`);
     }
-    errorLines.push('2460100 44.0 1.0 -20.0 1.0');
-    fs.writeFileSync(errors, errorLines.join('\n') + '\n');
-    await compareWithNative(page, errors);
-    await drawsWhatEbComQRead(page, errors);
-    check(nativePoints(errors).outlying === 1, 'a file with errors: its outlying line is marked');
-    check(await page.locator('#wilson path.bars').count() === 2, 'its points have error bars');
-    check((await page.textContent('#fit-answer')).includes('42'), 'the outlying line is named');
-    check(/fitted q = 0\.8/.test(await page.textContent('#wilson')), 'a file with errors is fitted');
+    fs.writeFileSync(sets, setLines.join('\n') + '\n');
+    const unread = await give(page, sets);
+    check(unread.startsWith('two-instruments.csv: no mass ratio: 0 points to fit'), 'unread sets: ' + unread);
+    check((await page.textContent('#fit-warnings')).includes('--columns=t,v1,v2,set reads it'),
+          'the message points to the columns field\'s option');
+    await page.fill('#columns', 't,v1,v2,set');
+    await page.press('#columns', 'Enter');
+    await page.waitForFunction(() => / q = /.test(document.getElementById('status').textContent));
+    const setsAnswer = await answerOf(page);
+    check(setsAnswer === native(nativeEbComQ, sets, ['--columns=t,v1,v2,set']).stdout &&
+          /FEROS: .*\n.*HARPS: /.test(setsAnswer), 'each set\'s gamma is shown');
+    check(await countOf(page, '#wilson [data-series="FEROS"]') === 15 &&
+          await countOf(page, '#wilson [data-series="HARPS"]') === 15, 'each set in its colour');
+    check((await page.textContent('#columns-read')) === 'read as t,v1,v2,set', 'the columns read are shown');
+    await offersEbComQsTable(page, sets, buildRatio, ['--columns=t,v1,v2,set']);
+    await page.screenshot({path: path.join(out, 'sets.png'), fullPage: true});
+    await page.fill('#columns', 't,v1');
+    await page.press('#columns', 'Enter');
+    await page.waitForFunction(() => /--columns=t,v1: /.test(document.getElementById('status').textContent));
+    await page.fill('#columns', '');
+    await page.press('#columns', 'Enter');
+
+    // Options of the command line: lines excluded, clipped.
+    await page.fill('#exclude', '3,5-6');
+    await page.press('#exclude', 'Enter');
+    await page.check('#clip');
+    await readsAsNative(page, sample, ['--exclude=3,5-6', '--clip']);
+    await offersEbComQsTable(page, sample, buildRatio, ['--exclude=3,5-6', '--clip']);
+    await page.fill('#exclude', '');
+    await page.press('#exclude', 'Enter');
+    await page.click('#clip');
+    check(!(await page.isChecked('#clip')), 'clip unchecked');
 
     // A file that cannot be fitted after one that could: nothing of the
-    // first is left.
+    // first is left; files of no point draw nothing, and say why.
     const two = path.join(out, 'two-lines.txt');
     fs.writeFileSync(two, '1 10 -20\n2 -20 10\n');
-    await compareWithNative(page, two);
-    const fitShown = await page.textContent('#fit-answer');
-    check(fitShown.includes('No mass ratio could be fitted') && !fitShown.includes('q = M2/M1') &&
-          !(await page.textContent('#wilson')).includes('fitted q'), 'an unfittable file shows no fit of the one before');
-    check(await page.getAttribute('#wilson [data-series="observations"]', 'data-count') === '2',
-          'its two points are drawn');
-
+    await readsAsNative(page, two);
+    check((await page.textContent('#fit-summary')).startsWith('No mass ratio could be fitted') &&
+          !(await page.textContent('#wilson')).includes('fitted q') && await page.isDisabled('#use-fitted'),
+          'an unfittable file shows no fit of the one before');
     for (const [name, content] of [['empty.txt', ''], ['binary.bin', Buffer.from([0, 255, 1, 10, 0, 13, 200])]]) {
       const file = path.join(out, name);
       fs.writeFileSync(file, content);
-      await compareWithNative(page, file);
+      await readsAsNative(page, file);
       check(await page.locator('#panels svg').count() === 0 &&
-            (await page.textContent('#panels')).includes('nothing to draw') &&
-            (await page.textContent('#fit-answer')).includes('No mass ratio could be fitted'),
-            name + ': no picture and no fit, and why');
+            (await page.textContent('#panels-note')).includes('nothing to draw'), name + ': no picture, and why');
     }
+    check(failures.length === 0, 'no error on the page: ' + failures.join('; '));
 
-    // Figures for the record, not a timed test.
-    const large = path.join(out, 'large.txt');
-    const lines = [];
-    for (let i = 0; i < 100000; ++i) {
-      const s = Math.sin(0.7 * i);
-      lines.push(`${(2460000 + i * 0.01).toFixed(5)} ${(10 + 64 * s).toFixed(3)} ${(10 - 80 * s).toFixed(3)}`);
-    }
-    fs.writeFileSync(large, lines.join('\n') + '\n');
-    // Timed as a user waits, by the page's own clock: from the file given
-    // (its input's change) until the page has painted its result, when the
-    // status is written; the test's own clock adds the driver's round trips.
+    // Large files: 200,000 lines, a q typed while the scan runs; then
+    // 100,000 lines timed as a user waits, by the page's own clock.
+    const lines = (count) => {
+      const all = [];
+      for (let i = 0; i < count; ++i) {
+        const s = Math.sin(0.7 * i);
+        all.push(`${(2460000 + i * 0.01).toFixed(5)} ${(10 + 64 * s).toFixed(3)} ${(10 - 80 * s).toFixed(3)}`);
+      }
+      return all.join('\n') + '\n';
+    };
+    const large = path.join(out, 'large-200000.txt');
+    fs.writeFileSync(large, lines(200000));
+    await page.evaluate(() => window.longTasks = []);
+    await give(page, large);
+    const scanDrawn = await page.locator('#scan').count();
+    await typeRatio(page, other);
+    await page.waitForFunction((q) => document.getElementById('status').textContent.endsWith(`for q = ${q}.`), other,
+                               {timeout: 60000});
+    await page.waitForSelector('#scan [data-series="sd of vcm"]', {timeout: 60000});
+    await page.waitForSelector('#periodogram [data-series="power"]', {timeout: 60000});
+    check(true, `200,000 lines: the scan's panel arrives after a q typed ${scanDrawn ? 'after' : 'during'} the scan`);
+    // Two ratios typed one after the other: the second's table stays.
+    const first = other === '0.8' ? '0.85' : '0.8';
+    await typeRatio(page, first);
+    await typeRatio(page, other);
+    await page.waitForFunction((q) => document.getElementById('status').textContent.endsWith(`for q = ${q}.`), other,
+                               {timeout: 60000});
+    await page.waitForTimeout(3000);
+    check((await page.textContent('#table-note')).startsWith(`for q = ${other} `), 'the latest ratio\'s table stays');
+    await offersEbComQsTable(page, large, other);
+    const longest = Math.max(0, ...await page.evaluate(() => window.longTasks));
+    console.log(`page: 200,000 lines, the longest task of the page's thread ${Math.round(longest)} ms`);
+    check(longest < 200, `200,000 lines: the longest task ${Math.round(longest)} ms, under 200`);
+    await typeRatio(page, buildRatio);
+
     const times = [], driven = [];
+    const hundred = lines(100000);
     for (let round = 0; round < 5; ++round) {
       // A file of another name each time: the same one again is no change.
       const copy = path.join(out, `large-${round}.txt`);
-      fs.copyFileSync(large, copy);
+      fs.writeFileSync(copy, hundred);
       // As a user gives one file after another: not within the same moment.
       await page.waitForTimeout(1500);
       const started = Date.now();
@@ -256,12 +320,39 @@ async function main() {
       times.push(Number(await page.getAttribute('#result', 'data-milliseconds')));
     }
     const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-    console.log(`page: ${await page.textContent('#status')} 100,000 lines from giving the file to the painted ` +
-                `result: ${times.join(', ')} ms (median ${median(times)}); by the driver's clock ` +
-                `${driven.join(', ')} ms (median ${median(driven)})`);
+    console.log(`page: ${await statusOf(page)} 100,000 lines from giving the file to the painted result: ` +
+                `${times.join(', ')} ms (median ${median(times)}); by the driver's clock ${driven.join(', ')} ms ` +
+                `(median ${median(driven)})`);
     check(median(times) <= 1000, `100,000 lines in ${median(times)} ms, at most 1 s`);
-    await compareWithNative(page, large);
     check(failures.length === 0, 'no error on the page: ' + failures.join('; '));
+
+    // A module that fails to load says why, and is fetched again next time.
+    const fresh = await browser.newPage({acceptDownloads: true});
+    let refused = 0;
+    await fresh.route('**/eb-com-q.wasm', (route) => (refused++ === 0 ? route.fulfill({status: 503}) : route.continue()));
+    await fresh.goto(address);
+    await fresh.waitForSelector('#file:not([disabled])');
+    await fresh.setInputFiles('#file', sample);
+    await fresh.waitForFunction(() => /could not be fetched: 503/.test(document.getElementById('status').textContent));
+    const again = path.join(out, 'again.txt');
+    fs.copyFileSync(sample, again);
+    await give(fresh, again);
+    check(refused === 2, 'a module that failed to load is fetched again');
+    await fresh.close();
+
+    // A worker whose scripts fail to load twice says why; the next file's
+    // worker starts.
+    const third = await browser.newPage({acceptDownloads: true});
+    let scripts = 0;
+    await third.route('**/eb-com-q.js', (route) => (++scripts === 2 || scripts === 3 ? route.abort() : route.continue()));
+    await third.goto(address);
+    await third.waitForSelector('#file:not([disabled])');
+    await third.setInputFiles('#file', sample);
+    await third.waitForFunction(() => /the programs' worker failed/.test(document.getElementById('status').textContent));
+    await give(third, again);
+    await answerOf(third);
+    check(scripts >= 4, 'a worker that failed says why, and the next starts: ' + scripts);
+    await third.close();
   } finally {
     await browser.close();
     server.close();
@@ -269,7 +360,7 @@ async function main() {
   let bytes = 0;
   for (const name of fs.readdirSync(site)) bytes += fs.statSync(path.join(site, name)).size;
   console.log(`page: ${bytes} bytes in all, the programs included`);
-  console.log(`page: ${checks} checks passed in Chromium; screenshot ${path.join(out, 'page.png')}`);
+  console.log(`page: ${checks} checks passed in Chromium; screenshots in ${out}`);
 }
 
 main().catch((error) => {

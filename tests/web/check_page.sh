@@ -18,4 +18,5 @@ export NODE_PATH=$source_dir/build/npm/node_modules${NODE_PATH:+:$NODE_PATH}
 if ! node -e "require.resolve('playwright-core')" 2> /dev/null; then
   skip_or_require "playwright-core not found: the page is not tried in a browser (npm install --prefix build/npm playwright-core)"
 fi
-node "$source_dir/tests/web/check_page.js" "$site" "$native/eb-com" "$native/eb-com-q" "$native/web-page"
+node "$source_dir/tests/web/check_page.js" "$site" "$native/eb-com" "$native/eb-com-q" "$source_dir/examples" \
+  "$native/web-page"
