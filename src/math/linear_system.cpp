@@ -4,16 +4,27 @@
 #include <utility>
 
 namespace eb_com::math {
+namespace {
+
+// The row, from column down, with the largest entry in the column: the
+// pivot that keeps the elimination's rounding least. n where every entry
+// is zero (or NaN), the system singular.
+std::size_t pivot_row(const double* matrix, std::size_t n, std::size_t column) {
+  std::size_t pivot = column;
+  for (std::size_t row = column + 1; row < n; ++row) {
+    if (std::fabs(matrix[row * n + column]) > std::fabs(matrix[pivot * n + column])) pivot = row;
+  }
+  return std::fabs(matrix[pivot * n + column]) > 0 ? pivot : n;
+}
+
+}  // namespace
 
 bool solve_in_place(std::vector<double>& matrix, std::vector<double>& right, std::size_t n) {
   std::vector<double> inverse(n * n, 0);
   for (std::size_t i = 0; i < n; ++i) inverse[i * n + i] = 1;
   for (std::size_t column = 0; column < n; ++column) {
-    std::size_t pivot = column;
-    for (std::size_t row = column + 1; row < n; ++row) {
-      if (std::fabs(matrix[row * n + column]) > std::fabs(matrix[pivot * n + column])) pivot = row;
-    }
-    if (!(std::fabs(matrix[pivot * n + column]) > 0)) return false;
+    const std::size_t pivot = pivot_row(matrix.data(), n, column);
+    if (pivot == n) return false;
     if (pivot != column) {
       for (std::size_t k = 0; k < n; ++k) {
         std::swap(matrix[pivot * n + k], matrix[column * n + k]);
@@ -43,11 +54,8 @@ bool solve_small(double* matrix, double* right, std::size_t n) {
   // Gauss's elimination with the largest pivot of each column, then back
   // substitution.
   for (std::size_t column = 0; column < n; ++column) {
-    std::size_t pivot = column;
-    for (std::size_t row = column + 1; row < n; ++row) {
-      if (std::fabs(matrix[row * n + column]) > std::fabs(matrix[pivot * n + column])) pivot = row;
-    }
-    if (!(std::fabs(matrix[pivot * n + column]) > 0)) return false;
+    const std::size_t pivot = pivot_row(matrix, n, column);
+    if (pivot == n) return false;
     if (pivot != column) {
       for (std::size_t k = 0; k < n; ++k) std::swap(matrix[pivot * n + k], matrix[column * n + k]);
       std::swap(right[pivot], right[column]);
