@@ -28,6 +28,8 @@ int standard_stream_of(const struct stat& file) noexcept {
 bool joined(char (&out)[PATH_MAX], std::initializer_list<std::string_view> pieces) noexcept {
   std::size_t length = 0;
   for (const std::string_view piece : pieces) {
+    // An empty view may hold no pointer, which memcpy may not be given.
+    if (piece.empty()) continue;
     if (piece.size() >= PATH_MAX - length) return false;
     std::memcpy(out + length, piece.data(), piece.size());
     length += piece.size();
