@@ -125,7 +125,8 @@ TEST(CentreOfMassMotion, OuterOrbitsAreFoundWithErrorsThatHoldThem) {
     });
     MotionOptions keplerian;
     keplerian.forced = MotionModel::keplerian;
-    const ModelFit& k = motion_of(eccentric, true, keplerian).chosen_fit();
+    const Motion fitted = motion_of(eccentric, true, keplerian);
+    const ModelFit& k = fitted.chosen_fit();
     ASSERT_EQ(k.model, MotionModel::keplerian) << k.problem;
     orbits.add({(k.period - period) / k.period_error, (k.amplitude - 4) / k.amplitude_error,
                 (k.mass_ratio - eccentric.ratio) / k.mass_ratio_error, (k.eccentricity - e) / k.eccentricity_error});
