@@ -292,6 +292,11 @@ void orbit_models(Motion& motion, const Series& series, const MassRatioFit& fit,
       circular.problem = keplerian.problem = "the periodogram's highest peak is too low to be worth an orbit";
       return;
     }
+    if (!(motion.fap < orbit_false_alarm_limit)) {
+      circular.problem = keplerian.problem =
+          "the periodogram's highest peak may be noise: false-alarm probability " + significant(motion.fap, 2);
+      return;
+    }
   }
   // The highest peak first; the next ones where an orbit there is worth its
   // parameters, to find the best of the aliases.

@@ -41,6 +41,11 @@ inline constexpr TimeUnit days{"days", 86400};
 // A model needs a lower BIC than the simpler ones by this much to be
 // preferred.
 inline constexpr double bic_margin = 10;
+// An orbit searched for in the periodogram is fitted only where its
+// highest peak is this unlikely to be noise: the BIC counts an orbit's
+// parameters but not the periods tried, and in a few points without errors
+// some period fits the noise well.
+inline constexpr double orbit_false_alarm_limit = 0.01;
 
 // Periodograms of more point-frequencies than this are refused where a grid
 // is given, and made coarser where the grid is the default.

@@ -62,15 +62,16 @@ void expect_share(int hits, int n, double p, const char* what) {
 // the periodogram's false-alarm probability below 1% about 1% of the time
 // (Baluev's bound is close at these sizes, and never below), and the
 // choice falls on a motion a few times in a hundred at most, with errors
-// given and without.
+// given and without, in files of a few epochs as in files of many.
 TEST(CentreOfMassMotion, AConstantGammaIsCalledConstant) {
+  const int counts[] = {8, 10, 12, 15, 35};
   for (const bool errors_given : {true, false}) {
     std::mt19937_64 random(errors_given ? 4501 : 4502);
     constexpr int systems = 1500;
     int below[3] = {}, false_alarms = 0, moving = 0;
     const double levels[3] = {0.01, 0.1, 0.5};
     for (int i = 0; i < systems; ++i) {
-      const System system = binary(random, 35, 3000, errors_given, [](double) { return -11.4; });
+      const System system = binary(random, counts[i % 5], 3000, errors_given, [](double) { return -11.4; });
       const Motion motion = motion_of(system, errors_given);
       for (int k = 0; k < 3; ++k) below[k] += motion.p_constant < levels[k];
       false_alarms += motion.fap < 0.01;
