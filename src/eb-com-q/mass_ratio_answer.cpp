@@ -184,7 +184,10 @@ template <typename Value>
 std::string joined(const MassRatioAnswer& answer, Value value) {
   std::string text;
   if (answer.observations->set_names.empty()) return text;
-  for (const SetGamma& set : answer.refit->result.fit.sets) text += (text.empty() ? "" : ",") + figure(value(set));
+  for (const SetGamma& set : answer.refit->result.fit.sets) {
+    if (!text.empty()) text += ',';
+    text += figure(value(set));
+  }
   return text;
 }
 
@@ -213,8 +216,12 @@ constexpr std::string_view script_columns[] = {"n",
 
 std::string tab_separated(std::span<const std::string> values) {
   std::string line;
-  for (std::size_t i = 0; i < values.size(); ++i) line += (i == 0 ? "" : "\t") + values[i];
-  return line + "\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += values[i];
+  }
+  line += '\n';
+  return line;
 }
 
 }  // namespace
