@@ -169,6 +169,22 @@ void fail(Said& said, const MassRatioOptions& options, const std::string& input_
   said.status = 1;
 }
 
+// Lines are judged off the line against a constant gamma, and the motion is
+// fitted to the lines as read: one exchanged line can be all the motion
+// there is. Whether the centre of mass is constant without the lines named.
+bool moves_only_with(const Refit& refit, std::size_t sets, bool errors_given, const MotionOptions& options) {
+  std::vector<long long> named = refit.result.fit.outlying_lines;
+  named.insert(named.end(), refit.exchanged.begin(), refit.exchanged.end());
+  if (named.empty()) return false;
+  std::vector<VelocityPoint> others;
+  for (const VelocityPoint& point : refit.points) {
+    if (std::find(named.begin(), named.end(), point.line) == named.end()) others.push_back(point);
+  }
+  const MassRatioResult without = fit_mass_ratio(others, errors_given, sets);
+  return without.failure == MassRatioFailure::none &&
+         analyse_motion(others, sets, without.fit, options).chosen == MotionModel::constant;
+}
+
 // One file's answer, appended to said.
 void answer_file(const MassRatioOptions& options, const std::string& input, bool several, Said& said) {
   std::string text;
@@ -209,7 +225,7 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
   // Whether the centre of mass moves, where q was fitted.
   std::optional<Motion> motion;
   if (fitted && options.motion.analysed) {
-    motion = analyse_motion(points, std::max<std::size_t>(observations.set_names.size(), 1), *fit, options.motion);
+    motion = analyse_motion(points, sets, *fit, options.motion);
   }
   // The points, and a scan the user chose, need no fit: they are written
   // whether or not there is one; vcm of the points at the table's ratio
@@ -276,6 +292,8 @@ void answer_file(const MassRatioOptions& options, const std::string& input, bool
   answer.motion_options = &options.motion;
   if (motion && motion->chosen != MotionModel::constant) {
     answer.motion_table_command = table_command(options, input, motion_ratio_as_shown(*motion));
+    answer.motion_is_the_lines_off = !options.motion.forced && moves_only_with(refit, sets, observations.errors_given,
+                                                                                 options.motion);
   }
   // What leaving lines out or exchanging them did: the fit of every line.
   if (!options.excluded.empty() || !refit.unswapped.empty() || !refit.clipped.empty()) {

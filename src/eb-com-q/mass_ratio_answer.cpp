@@ -258,6 +258,10 @@ std::string answer_for_a_person(const MassRatioAnswer& answer) {
                      (is_determined(fit) || !answer.table.written_to.empty() ? next_steps(answer) : "");
   if (answer.motion != nullptr) {
     text += motion_for_a_person(*answer.motion, *answer.motion_options);
+    if (answer.motion_is_the_lines_off) {
+      text += "  (without the lines named above as off the line, it is constant: they may be all that\n"
+              "  moves; see --unswap and --clip)\n";
+    }
     if (!answer.motion_table_command.empty()) {
       text += "the table at that q, gamma's motion and all in vcm:\n  " + answer.motion_table_command + "\n";
     }

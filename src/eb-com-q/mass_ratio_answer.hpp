@@ -29,6 +29,7 @@ struct MassRatioAnswer {
   const Motion* motion = nullptr;  // of the centre of mass, where q was fitted
   const MotionOptions* motion_options = nullptr;
   std::string motion_table_command;  // the table at the motion's q, where it moves
+  bool motion_is_the_lines_off = false;  // without the lines named off the line, it would not
   const VelocityPoints* observations = nullptr;
   const Refit* refit = nullptr;  // the fit, the points fitted, what was exchanged or left out
   // Where lines were left out (--exclude, --clip) or exchanged: the fit of

@@ -497,6 +497,21 @@ TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
   EXPECT_NE(unswapped.transcript.find("off the line: none\n"), std::string::npos) << unswapped.transcript;
   EXPECT_NE(unswapped.transcript.find("with every line as given, q was "), std::string::npos);
 
+  // In eight lines one exchanged is a motion of gamma by itself, and said so.
+  std::string eight;
+  number = 0;
+  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(8, true))) {
+    const bool exchanged = ++number == 3;
+    char text[120];
+    std::snprintf(text, sizeof text, "%.5f %.3f %.1f %.3f %.1f\n", t, exchanged ? v2 : v1, e1, exchanged ? v1 : v2, e2);
+    eight += text;
+  }
+  write_file(directory.file("eight.txt"), eight);
+  const std::string lines_move = "(without the lines named above as off the line, it is constant";
+  const RunResult moving = run_q(directory, {"eight.txt"});
+  EXPECT_EQ(moving.transcript.find("the centre of mass is constant"), std::string::npos) << moving.transcript;
+  EXPECT_NE(moving.transcript.find(lines_move), std::string::npos) << moving.transcript;
+
   // v1 and v2 exchanged in every line: q above 1, and how to read it.
   const RunResult above = run_q(directory, {"--columns=t,v2,e2,v1,e1", "swapped.txt"});
   EXPECT_NE(above.transcript.find("q is above 1: component 2 is then the more massive (if v1 is meant to be the "
