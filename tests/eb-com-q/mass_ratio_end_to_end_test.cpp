@@ -478,16 +478,20 @@ TEST(ToolMassRatio, TheCentreOfMassMotionIsFoundAndDrawn) {
 // above 1.
 TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
   ScratchDirectory directory;
-  // Line 12 (sin(7.7) = 0.99) with v1 and v2 exchanged, errors and all.
-  std::string swapped;
-  int number = 0;
-  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(40, true))) {
-    const bool exchanged = ++number == 12;
-    char text[120];
-    std::snprintf(text, sizeof text, "%.5f %.3f %.1f %.3f %.1f\n", t, exchanged ? v2 : v1, e1, exchanged ? v1 : v2, e2);
-    swapped += text;
-  }
-  write_file(directory.file("swapped.txt"), swapped);
+  // An orbit with errors, one line's v1 and v2 exchanged, errors and all.
+  const auto with_one_exchanged = [](int count, int line) {
+    std::string text;
+    int number = 0;
+    for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(count, true))) {
+      const bool exchanged = ++number == line;
+      char row[120];
+      std::snprintf(row, sizeof row, "%.5f %.3f %.1f %.3f %.1f\n", t, exchanged ? v2 : v1, e1, exchanged ? v1 : v2, e2);
+      text += row;
+    }
+    return text;
+  };
+  // Line 12 (sin(7.7) = 0.99).
+  write_file(directory.file("swapped.txt"), with_one_exchanged(40, 12));
   const RunResult given = run_q(directory, {"swapped.txt"});
   EXPECT_NE(given.transcript.find("lines where v1 and v2 look exchanged: 1 (line 12; --unswap fits them exchanged)"),
             std::string::npos)
@@ -498,15 +502,7 @@ TEST(ToolMassRatio, TheAnswerSaysWhatTheFitCannotShowByItself) {
   EXPECT_NE(unswapped.transcript.find("with every line as given, q was "), std::string::npos);
 
   // In eight lines one exchanged is a motion of gamma by itself, and said so.
-  std::string eight;
-  number = 0;
-  for (const auto& [t, v1, e1, v2, e2] : read_back(orbit_lines(8, true))) {
-    const bool exchanged = ++number == 3;
-    char text[120];
-    std::snprintf(text, sizeof text, "%.5f %.3f %.1f %.3f %.1f\n", t, exchanged ? v2 : v1, e1, exchanged ? v1 : v2, e2);
-    eight += text;
-  }
-  write_file(directory.file("eight.txt"), eight);
+  write_file(directory.file("eight.txt"), with_one_exchanged(8, 3));
   const std::string lines_move = "(without the lines named above as off the line, it is constant";
   const RunResult moving = run_q(directory, {"eight.txt"});
   EXPECT_EQ(moving.transcript.find("the centre of mass is constant"), std::string::npos) << moving.transcript;
